@@ -1,0 +1,110 @@
+// INI persistence of AppConfig through QSettings.
+#include "ConfigStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace ConfigStore {
+namespace {
+
+// The stored keys in the order they are read. A field is either text or a
+// number; the first-start flag is stored as 1 or 0 and written last.
+struct StoredKey {
+    const char* key;
+    QString AppConfig::*text;
+    int AppConfig::*number;
+};
+
+const StoredKey kKeys[] = {
+    {"/Camera/MainCamera", &AppConfig::mainCamera, nullptr},
+    {"/Camera/SubCamera", &AppConfig::subCamera, nullptr},
+    {"/Camera/MainResWidth", nullptr, &AppConfig::mainResWidth},
+    {"/Camera/MainResHeight", nullptr, &AppConfig::mainResHeight},
+    {"/Camera/SubResWidth", nullptr, &AppConfig::subResWidth},
+    {"/Camera/SubResHeight", nullptr, &AppConfig::subResHeight},
+    {"/Camera/MainCompress", nullptr, &AppConfig::mainCompress},
+    {"/Camera/SubCompress", nullptr, &AppConfig::subCompress},
+    {"/WaterMark/WMType", nullptr, &AppConfig::wmType},
+    {"/WaterMark/WMContent", &AppConfig::wmContent, nullptr},
+    {"/WaterMark/WMPosition", nullptr, &AppConfig::wmPosition},
+    {"/WaterMark/WMColorR", nullptr, &AppConfig::wmColorR},
+    {"/WaterMark/WMColorG", nullptr, &AppConfig::wmColorG},
+    {"/WaterMark/WMColorB", nullptr, &AppConfig::wmColorB},
+    {"/WaterMark/WMOpacity", nullptr, &AppConfig::wmOpacity},
+    {"/WaterMark/WMWidth", nullptr, &AppConfig::wmWidth},
+    {"/WaterMark/WMHeight", nullptr, &AppConfig::wmHeight},
+    {"/WaterMark/WMFontsize", nullptr, &AppConfig::wmFontSize},
+    {"/WaterMark/WMImgpath", &AppConfig::wmImgPath, nullptr},
+    {"/Software/Imagetype", nullptr, &AppConfig::imageType},
+    {"/Software/isFristStart", nullptr, nullptr},
+    {"/Software/Nametype", nullptr, &AppConfig::nameType},
+    {"/Software/JPGRate", nullptr, &AppConfig::jpgRate},
+    {"/Software/DocRotateAngle", nullptr, &AppConfig::docRotateAngle},
+    {"/Software/BaseDir", &AppConfig::baseDir, nullptr},
+    {"/Software/NamePre", &AppConfig::namePrefix, nullptr},
+};
+const QString kFirstStartKey = QStringLiteral("/Software/isFristStart");
+
+// Creates one folder level; true when it exists afterwards.
+bool ensureFolder(const QString& path) {
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).isDir()) return true;
+    return QDir().mkdir(path);
+}
+
+void validateBaseDir(AppConfig& config, const OutputFolderFallbacks& fallbacks) {
+    if (ensureFolder(config.baseDir)) return;
+    config.baseDir = fallbacks.secondary;
+    if (ensureFolder(config.baseDir)) return;
+    config.baseDir = fallbacks.lastResort;
+    ensureFolder(config.baseDir);
+}
+
+}  // namespace
+
+QString defaultPath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Vellora.ini");
+}
+
+int load(AppConfig& config, const QString& path, const OutputFolderFallbacks& fallbacks) {
+    if (!QFileInfo(path).isFile()) return FileMissing;
+    QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() == QSettings::AccessError) return CannotOpen;
+
+    for (const StoredKey& k : kKeys) {
+        // Missing keys read as empty text, which converts to 0.
+        const QVariant value = ini.value(QLatin1String(k.key), QString());
+        if (k.text) {
+            config.*k.text = value.toString();
+        } else if (k.number) {
+            config.*k.number = value.toInt();
+        } else {
+            config.firstStart = value.toInt() == 1;
+        }
+    }
+    validateBaseDir(config, fallbacks);
+    return Ok;
+}
+
+int save(const AppConfig& config, const QString& path) {
+    if (!QFileInfo::exists(path)) return FileMissing;
+    QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() == QSettings::AccessError) return CannotOpen;
+
+    for (const StoredKey& k : kKeys) {
+        if (k.text) {
+            ini.setValue(QLatin1String(k.key), config.*k.text);
+        } else if (k.number) {
+            ini.setValue(QLatin1String(k.key), config.*k.number);
+        }
+    }
+    ini.setValue(kFirstStartKey, config.firstStart ? 1 : 0);
+
+    // A write that did not reach the disk is reported, not passed off as saved.
+    ini.sync();
+    return ini.status() == QSettings::NoError ? Ok : CannotOpen;
+}
+
+}  // namespace ConfigStore

@@ -1,0 +1,15 @@
+// Creates the shared QApplication on first use.
+#include "qt_test_support.h"
+
+#include <cstdlib>
+
+QApplication& testApplication() {
+    static int argc = 1;
+    static char name[] = "shell_tests";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static QApplication app(argc, argv);
+    }
+    return *static_cast<QApplication*>(QApplication::instance());
+}
