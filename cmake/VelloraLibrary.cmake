@@ -17,7 +17,11 @@ function(vellora_add_library target)
     VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY "${VELLORA_DIST_DIR}")
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  # Every symbol resolved at link time, except in fuzz builds: clang leaves the
+  # sanitizer runtime out of shared objects and the fuzzer binary provides it.
+  if(NOT VELLORA_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   if(ARG_INCLUDE)
     target_include_directories(${target} PUBLIC ${ARG_INCLUDE})
   endif()
