@@ -1,0 +1,20 @@
+// Decoding of images that are not stored as they stand, through OpenCV.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <opencv2/core.hpp>
+#include <string>
+
+namespace vellora::outside {
+
+// Whether OpenCV recognises the file as a format it can decode (reads only
+// the signature).
+bool decoderAvailable(const std::string& path);
+
+// The image with its own channels (grey, BGR or BGRA) at 8 bits per sample;
+// deeper samples are scaled down. Throws ConversionFailure(unreadable image)
+// when the bytes cannot be decoded.
+cv::Mat decodeImage8(const uint8_t* data, size_t size);
+
+}  // namespace vellora::outside

@@ -1,0 +1,66 @@
+/* The PDF and Word converters loaded by the export dialog: "Carvelle" writes
+ * a PDF document, "Dumarin" a Word document, one image per page. */
+#ifndef VELLORA_DOCUMENT_CONVERSION_H
+#define VELLORA_DOCUMENT_CONVERSION_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Results of both entry points. A positive result is the number of pages
+ * written; every failure leaves no output file behind (an existing file at
+ * the output path keeps its contents). */
+#define ZELK_CONVERT_BAD_ARGUMENT (-1)     /* null or empty list, null/empty path, bad option */
+#define ZELK_CONVERT_OFFICE_MISSING (-2)   /* reserved: never returned by this implementation */
+#define ZELK_CONVERT_UNREADABLE_IMAGE (-3) /* an image cannot be opened, recognised or decoded */
+#define ZELK_CONVERT_WRITE_FAILED (-4)     /* the output cannot be created, written or renamed */
+
+/* Carvelle: ZELK_ConvertPDF
+ *
+ * Writes a PDF document with one page per image, in list order.
+ *   paths             array of `count` UTF-8 file paths (no length limits)
+ *   count             number of paths, > 0
+ *   pageWidthInches,
+ *   pageHeightInches  the page size; the program passes 8.27 x 11.69 (A4).
+ *                     Portrait and square images get a portrait page (the
+ *                     shorter side across), landscape images a landscape one.
+ *                     Each side must exceed the two 10 mm margins and be at
+ *                     most 200 inches.
+ *   outputPath        UTF-8 path of the PDF file; written under a temporary
+ *                     name in the same folder and renamed when complete; an
+ *                     existing file of that name is never replaced (-4).
+ * Every image is scaled to fit inside a 10 mm margin, keeping its aspect
+ * ratio, and centred. Baseline, extended and progressive 8-bit JPEG files are
+ * embedded byte for byte (no re-encoding; only their headers are read); other
+ * images OpenCV decodes (PNG, BMP, TIFF, WebP, other JPEG kinds ...) are
+ * stored losslessly at 8 bits per sample, an alpha channel as a soft mask.
+ * GIF files are not decoded and count as unreadable. All images are checked
+ * before the output file is created.
+ * Returns count, or ZELK_CONVERT_BAD_ARGUMENT, ZELK_CONVERT_UNREADABLE_IMAGE,
+ * ZELK_CONVERT_WRITE_FAILED. */
+int32_t ZELK_ConvertPDF(const char* const* paths, int32_t count, double pageWidthInches,
+                        double pageHeightInches, const char* outputPath);
+
+/* Dumarin: ZELK_Dumarin
+ *
+ * Writes a Word document (an Office Open XML .docx package, whatever the
+ * extension of outputPath) with one image per A4 page, in list order; same
+ * fitting rule and page orientation as ZELK_ConvertPDF, each page being a
+ * section of its own. JPEG, PNG, GIF, BMP and TIFF files are stored in the
+ * package byte for byte, sized from their headers (decoded only when a header
+ * does not tell); any other image OpenCV decodes is stored as a lossless PNG.
+ *   paths, count  as for ZELK_ConvertPDF
+ *   options       must be 0 (no options are defined)
+ *   outputPath    as for ZELK_ConvertPDF
+ * Returns count, or ZELK_CONVERT_BAD_ARGUMENT, ZELK_CONVERT_UNREADABLE_IMAGE,
+ * ZELK_CONVERT_WRITE_FAILED. Never returns ZELK_CONVERT_OFFICE_MISSING. */
+int32_t ZELK_Dumarin(const char* const* paths, int32_t count, int32_t options,
+                     const char* outputPath);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VELLORA_DOCUMENT_CONVERSION_H */
