@@ -1,0 +1,19 @@
+// Choice of the capture backend for this process.
+#include <cstdlib>
+
+#include "capture_interface.h"
+#include "v4l2/v4l2_backend.h"
+#include "virtual/virtual_backend.h"
+
+namespace zelk::camctl {
+
+std::unique_ptr<CaptureBackend> makeCaptureBackend() {
+    // Set at all (even to a file that does not exist): only virtual devices,
+    // so tests and demos never open a real camera.
+    if (const char* manifest = std::getenv("ZELK_CAMCTL_VIRTUAL")) {
+        return std::make_unique<VirtualBackend>(manifest);
+    }
+    return std::make_unique<V4l2Backend>();
+}
+
+}  // namespace zelk::camctl

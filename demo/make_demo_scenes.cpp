@@ -1,0 +1,263 @@
+// Draws the demo camera's scenes: what a document camera sees when a user lays
+// a page, an identity-card specimen, an open book or a QR-code sheet under it,
+// and a face for the second camera. Usage: make_demo_scenes <output folder>.
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
+
+namespace {
+
+const cv::Size kScene(1632, 1224);  // 4:3, half of 3264 x 2448
+
+cv::Mat darkDesk(unsigned seed) {
+    cv::Mat desk(kScene, CV_8UC3, cv::Scalar(28, 34, 44));
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> grain(0.0, 5.0);
+    // Wood-like streaks: slow stripes plus fine noise.
+    for (int y = 0; y < desk.rows; ++y) {
+        const double stripe = 6.0 * std::sin(y * 0.045) + 3.0 * std::sin(y * 0.21 + 1.3);
+        auto* row = desk.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < desk.cols; ++x) {
+            const double n = stripe + grain(rng);
+            for (int c = 0; c < 3; ++c) row[x][c] = cv::saturate_cast<uchar>(row[x][c] + n);
+        }
+    }
+    return desk;
+}
+
+std::string pseudoWords(std::mt19937& rng, int count) {
+    static const char* words[] = {"lorem",    "ipsum",     "dolor",  "sit",     "amet",
+                                  "scanning", "paper",     "record", "office",  "archive",
+                                  "page",     "invoice",   "total",  "account", "date",
+                                  "number",   "reference", "signed", "copy"};
+    std::string s;
+    for (int i = 0; i < count; ++i) {
+        if (i) s += ' ';
+        s += words[rng() % (sizeof words / sizeof *words)];
+    }
+    return s;
+}
+
+// A white page drawn upright on its own canvas, then warped onto the desk.
+void placeQuad(cv::Mat& desk, const cv::Mat& sheet, const std::vector<cv::Point2f>& corners) {
+    const std::vector<cv::Point2f> src = {
+        {0, 0},
+        {static_cast<float>(sheet.cols), 0},
+        {static_cast<float>(sheet.cols), static_cast<float>(sheet.rows)},
+        {0, static_cast<float>(sheet.rows)}};
+    const cv::Mat m = cv::getPerspectiveTransform(src, corners);
+    cv::Mat shadowMask(desk.size(), CV_8UC1, cv::Scalar(0));
+    std::vector<cv::Point> shifted;
+    for (const auto& p : corners) shifted.emplace_back(cvRound(p.x + 10), cvRound(p.y + 12));
+    cv::fillConvexPoly(shadowMask, shifted, cv::Scalar(255), cv::LINE_AA);
+    cv::GaussianBlur(shadowMask, shadowMask, cv::Size(31, 31), 0);
+    cv::Mat darker = desk * 0.55;
+    darker.copyTo(desk, shadowMask > 60);
+    cv::Mat warped, mask;
+    cv::warpPerspective(sheet, warped, m, desk.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+    cv::warpPerspective(cv::Mat(sheet.size(), CV_8UC1, cv::Scalar(255)), mask, m, desk.size());
+    warped.copyTo(desk, mask > 127);
+}
+
+std::vector<cv::Point2f> rotatedRect(cv::Point2f centre, cv::Size2f size, float degrees) {
+    cv::Point2f pts[4];
+    cv::RotatedRect(centre, size, degrees).points(pts);
+    // points() gives bottom-left, top-left, top-right, bottom-right.
+    return {pts[1], pts[2], pts[3], pts[0]};
+}
+
+cv::Mat pageOnDesk() {
+    cv::Mat page(1400, 990, CV_8UC3, cv::Scalar(246, 248, 250));
+    std::mt19937 rng(7);
+    cv::putText(page, "QUARTERLY REPORT", {80, 140}, cv::FONT_HERSHEY_DUPLEX, 1.9,
+                cv::Scalar(40, 40, 40), 3, cv::LINE_AA);
+    cv::line(page, {80, 170}, {910, 170}, cv::Scalar(90, 90, 90), 2);
+    int y = 240;
+    for (int para = 0; para < 5; ++para) {
+        for (int line = 0; line < 5; ++line, y += 42) {
+            const int words = line == 4 ? 5 : 9;
+            cv::putText(page, pseudoWords(rng, words), {80, y}, cv::FONT_HERSHEY_SIMPLEX, 0.85,
+                        cv::Scalar(55, 55, 55), 2, cv::LINE_AA);
+        }
+        y += 30;
+    }
+    cv::rectangle(page, {600, 1250}, {910, 1330}, cv::Scalar(120, 120, 120), 2);
+    cv::putText(page, "Signature", {620, 1300}, cv::FONT_HERSHEY_SCRIPT_SIMPLEX, 1.2,
+                cv::Scalar(140, 60, 20), 2, cv::LINE_AA);
+    cv::Mat desk = darkDesk(1);
+    placeQuad(desk, page, rotatedRect({820, 610}, {700, 990}, -12.0f));
+    return desk;
+}
+
+cv::Mat idCardSpecimen() {
+    cv::Mat card(540, 856, CV_8UC3, cv::Scalar(236, 222, 200));
+    for (int y = 0; y < card.rows; y += 6) {
+        cv::line(card, {0, y}, {card.cols, y + 40}, cv::Scalar(228, 210, 186), 1, cv::LINE_AA);
+    }
+    cv::rectangle(card, {0, 0}, {856, 80}, cv::Scalar(150, 90, 40), cv::FILLED);
+    cv::putText(card, "IDENTITY CARD", {40, 55}, cv::FONT_HERSHEY_DUPLEX, 1.4,
+                cv::Scalar(255, 255, 255), 2, cv::LINE_AA);
+    // Portrait: head and shoulders.
+    cv::rectangle(card, {40, 120}, {280, 440}, cv::Scalar(205, 200, 195), cv::FILLED);
+    cv::ellipse(card, {160, 240}, {62, 80}, 0, 0, 360, cv::Scalar(150, 170, 205), cv::FILLED,
+                cv::LINE_AA);
+    cv::ellipse(card, {160, 440}, {110, 90}, 0, 180, 360, cv::Scalar(90, 70, 60), cv::FILLED,
+                cv::LINE_AA);
+    const char* labels[] = {"SURNAME", "GIVEN NAMES", "DATE OF BIRTH", "DOCUMENT NO."};
+    const char* values[] = {"SAMPLE", "ALEX JORDAN", "01.01.1990", "X00000000"};
+    for (int i = 0; i < 4; ++i) {
+        cv::putText(card, labels[i], {320, 140 + i * 80}, cv::FONT_HERSHEY_SIMPLEX, 0.6,
+                    cv::Scalar(120, 90, 60), 1, cv::LINE_AA);
+        cv::putText(card, values[i], {320, 175 + i * 80}, cv::FONT_HERSHEY_DUPLEX, 1.0,
+                    cv::Scalar(30, 30, 30), 2, cv::LINE_AA);
+    }
+    cv::putText(card, "IDXSAMPLE<<ALEX<JORDAN<<<<<<<<<<<<", {40, 505}, cv::FONT_HERSHEY_PLAIN, 1.9,
+                cv::Scalar(40, 40, 40), 2, cv::LINE_AA);
+    // The specimen mark, across the whole card.
+    cv::Mat mark(card.size(), CV_8UC3, cv::Scalar(0, 0, 0));
+    cv::putText(mark, "SPECIMEN", {120, 330}, cv::FONT_HERSHEY_DUPLEX, 4.0, cv::Scalar(0, 0, 255),
+                9, cv::LINE_AA);
+    const cv::Mat rot = cv::getRotationMatrix2D({428, 270}, 18, 1.0);
+    cv::warpAffine(mark, mark, rot, card.size());
+    cv::Mat markMask;
+    cv::cvtColor(mark, markMask, cv::COLOR_BGR2GRAY);
+    cv::addWeighted(card, 0.35, mark, 0.65, 0, mark);
+    mark.copyTo(card, markMask > 40);
+
+    cv::Mat desk = darkDesk(2);
+    placeQuad(desk, card, rotatedRect({816, 612}, {856, 540}, 6.0f));
+    return desk;
+}
+
+cv::Mat openBook() {
+    cv::Mat desk = darkDesk(3);
+    const int top = 230, bottom = 1000, left = 250, right = 1382, spine = 816;
+    std::mt19937 rng(11);
+    // Each page: top and bottom edges bow upwards towards the spine.
+    for (int side = 0; side < 2; ++side) {
+        const int outer = side == 0 ? left : right;
+        std::vector<cv::Point> outline;
+        const auto bow = [&](int x) {
+            const double t = std::abs(x - spine) / static_cast<double>(std::abs(outer - spine));
+            return 55.0 * (1.0 - t) * (1.0 - t) - 12.0 * t;
+        };
+        const int step = side == 0 ? 8 : -8;
+        for (int x = outer; side == 0 ? x <= spine : x >= spine; x += step) {
+            outline.emplace_back(x, cvRound(top + bow(x)));
+        }
+        for (int x = spine; side == 0 ? x >= outer : x <= outer; x -= step) {
+            outline.emplace_back(x, cvRound(bottom + bow(x) * 0.6));
+        }
+        cv::fillPoly(desk, std::vector<std::vector<cv::Point>>{outline}, cv::Scalar(228, 236, 240),
+                     cv::LINE_AA);
+        // Text lines following the bow.
+        for (int line = 0; line < 22; ++line) {
+            const int baseY = top + 90 + line * 30;
+            const int x0 = side == 0 ? left + 60 : spine + 50;
+            const int x1 = side == 0 ? spine - 50 : right - 60;
+            std::vector<cv::Point> words;
+            for (int x = x0; x < x1; x += 4) {
+                if ((x / 37 + line) % 7 == 0) continue;
+                const double f = static_cast<double>(baseY - top) / (bottom - top);
+                const int y = cvRound(baseY + bow(x) * (1.0 - f) + bow(x) * 0.6 * f - 5 * f);
+                cv::line(desk, {x, y}, {x + 3, y}, cv::Scalar(70, 70, 70), 3);
+            }
+        }
+        (void)rng;
+    }
+    // Spine shadow.
+    for (int dx = -30; dx <= 30; ++dx) {
+        const double a = 0.45 * (1.0 - std::abs(dx) / 30.0);
+        cv::Mat col = desk.colRange(spine + dx, spine + dx + 1).rowRange(top + 40, bottom + 20);
+        col *= 1.0 - a;
+    }
+    cv::putText(desk, "Chapter 3", {left + 70, top + 80}, cv::FONT_HERSHEY_DUPLEX, 1.2,
+                cv::Scalar(40, 40, 40), 2, cv::LINE_AA);
+    return desk;
+}
+
+cv::Mat qrSheet() {
+    cv::Mat sheet(1300, 920, CV_8UC3, cv::Scalar(250, 250, 250));
+    cv::putText(sheet, "DELIVERY NOTE", {60, 110}, cv::FONT_HERSHEY_DUPLEX, 1.6,
+                cv::Scalar(30, 30, 30), 2, cv::LINE_AA);
+    const char* payloads[] = {"VELLORA-DEMO-0001", "https://example.org/parcel/42",
+                              "INV-2026-000731", "SHELF B4 / BOX 17"};
+    // A fixed version: this OpenCV's automatic choice refuses some short texts.
+    cv::QRCodeEncoder::Params params;
+    params.version = 4;
+    params.correction_level = cv::QRCodeEncoder::CORRECT_LEVEL_M;
+    cv::Ptr<cv::QRCodeEncoder> encoder = cv::QRCodeEncoder::create(params);
+    for (int i = 0; i < 4; ++i) {
+        cv::Mat code;
+        encoder->encode(payloads[i], code);
+        if (code.empty()) continue;
+        cv::Mat big;
+        cv::resize(code, big, cv::Size(300, 300), 0, 0, cv::INTER_NEAREST);
+        cv::cvtColor(big, big, cv::COLOR_GRAY2BGR);
+        const int x = 90 + (i % 2) * 420, y = 200 + (i / 2) * 520;
+        big.copyTo(sheet(cv::Rect(x, y, 300, 300)));
+        cv::putText(sheet, payloads[i], {x, y + 350}, cv::FONT_HERSHEY_SIMPLEX, 0.7,
+                    cv::Scalar(40, 40, 40), 2, cv::LINE_AA);
+    }
+    cv::Mat desk = darkDesk(4);
+    placeQuad(desk, sheet, rotatedRect({816, 612}, {780, 1100}, 3.0f));
+    return desk;
+}
+
+cv::Mat face() {
+    cv::Mat room(480, 640, CV_8UC3, cv::Scalar(170, 160, 150));
+    cv::rectangle(room, {0, 380}, {640, 480}, cv::Scalar(90, 80, 70), cv::FILLED);
+    cv::ellipse(room, {320, 500}, {190, 140}, 0, 180, 360, cv::Scalar(120, 60, 40), cv::FILLED,
+                cv::LINE_AA);
+    cv::ellipse(room, {320, 230}, {95, 125}, 0, 0, 360, cv::Scalar(140, 170, 215), cv::FILLED,
+                cv::LINE_AA);
+    cv::ellipse(room, {320, 140}, {100, 55}, 0, 180, 360, cv::Scalar(40, 50, 60), cv::FILLED,
+                cv::LINE_AA);
+    for (int side : {-1, 1}) {
+        cv::ellipse(room, {320 + side * 38, 215}, {18, 10}, 0, 0, 360, cv::Scalar(250, 250, 250),
+                    cv::FILLED, cv::LINE_AA);
+        cv::circle(room, {320 + side * 38, 215}, 7, cv::Scalar(60, 40, 30), cv::FILLED,
+                   cv::LINE_AA);
+        cv::line(room, {320 + side * 58, 190}, {320 + side * 20, 192}, cv::Scalar(40, 50, 60), 4,
+                 cv::LINE_AA);
+    }
+    cv::line(room, {320, 225}, {312, 270}, cv::Scalar(110, 140, 190), 3, cv::LINE_AA);
+    cv::ellipse(room, {320, 295}, {35, 14}, 0, 0, 180, cv::Scalar(80, 80, 170), 4, cv::LINE_AA);
+    return room;
+}
+
+bool save(const std::string& path, const cv::Mat& image) {
+    if (!cv::imwrite(path, image)) {
+        std::fprintf(stderr, "make_demo_scenes: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_demo_scenes <output folder>\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    ::mkdir(out.c_str(), 0755);
+    ::mkdir((out + "/document").c_str(), 0755);
+    ::mkdir((out + "/face").c_str(), 0755);
+    bool ok = save(out + "/document/1-page-on-desk.png", pageOnDesk());
+    ok = save(out + "/document/2-id-card-specimen.png", idCardSpecimen()) && ok;
+    ok = save(out + "/document/3-open-book.png", openBook()) && ok;
+    ok = save(out + "/document/4-qr-sheet.png", qrSheet()) && ok;
+    ok = save(out + "/face/face.png", face()) && ok;
+    return ok ? 0 : 1;
+}
