@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -44,12 +44,15 @@ size_t formatHex(unsigned long long value, char* out) {
 unsigned long long codeValue(int signal, int siCode) {
     switch (signal) {
         case SIGSEGV:
-        case SIGBUS: return 0xc0000005ULL;
-        case SIGILL: return 0xc000001dULL;
+        case SIGBUS:
+            return 0xc0000005ULL;
+        case SIGILL:
+            return 0xc000001dULL;
         case SIGFPE:
             if (siCode == FPE_INTDIV) return 0xc0000094ULL;
             return static_cast<unsigned long long>(signal);
-        default: return static_cast<unsigned long long>(signal);
+        default:
+            return static_cast<unsigned long long>(signal);
     }
 }
 
@@ -116,7 +119,8 @@ void handleFatalSignal(int signal, siginfo_t* info, void*) {
     appendText(gAddressEnv, sizeof gAddressEnv, "=");
     appendText(gAddressEnv, sizeof gAddressEnv, address);
 
-    writeAll(STDERR_FILENO, "Sorry,We have met one Error,Please connect the Administrator\nThe Error Code:");
+    writeAll(STDERR_FILENO,
+             "Sorry,We have met one Error,Please connect the Administrator\nThe Error Code:");
     writeAll(STDERR_FILENO, code);
     writeAll(STDERR_FILENO, "\nThe Error Address:");
     writeAll(STDERR_FILENO, address);
@@ -155,10 +159,16 @@ void install(const char* reporterExecutable) {
     for (int s : kSignals) sigaction(s, &action, nullptr);
 }
 
-bool isReporterProcess() { return std::getenv(kCodeVar) != nullptr; }
+bool isReporterProcess() {
+    return std::getenv(kCodeVar) != nullptr;
+}
 
-QString reportedCode() { return QString::fromLocal8Bit(std::getenv(kCodeVar)); }
-QString reportedAddress() { return QString::fromLocal8Bit(std::getenv(kAddressVar)); }
+QString reportedCode() {
+    return QString::fromLocal8Bit(std::getenv(kCodeVar));
+}
+QString reportedAddress() {
+    return QString::fromLocal8Bit(std::getenv(kAddressVar));
+}
 
 QString codeFor(int signal, int siCode) {
     char text[32];

@@ -12,15 +12,20 @@ DailyLog::DailyLog()
 
 const char* DailyLog::levelName(int level) {
     switch (level) {
-        case LOG_INFO: return "LOG_INFO";
-        case LOG_WARN: return "LOG_WARN";
-        case LOG_ERROR: return "LOG_ERROR";
-        default: return "LOG_DEBUG";
+        case LOG_INFO:
+            return "LOG_INFO";
+        case LOG_WARN:
+            return "LOG_WARN";
+        case LOG_ERROR:
+            return "LOG_ERROR";
+        default:
+            return "LOG_DEBUG";
     }
 }
 
 QString DailyLog::fileNameFor(const QDateTime& when) {
-    return QStringLiteral("QOTR") + when.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+    return QStringLiteral("QOTR") + when.toString(QStringLiteral("yyyyMMdd")) +
+           QStringLiteral(".log");
 }
 
 QString DailyLog::stampFor(const QDateTime& when) {

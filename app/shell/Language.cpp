@@ -10,8 +10,8 @@ QString translationFile(const QString& value) {
         const char* value;
         const char* file;
     } kTable[] = {
-        {"English", "en_us.qm"},   {"French", "french.qm"},     {"TrdChina", "trd_cn.qm"},
-        {"German", "German.qm"},   {"Spanish", "Spanish.qm"},   {"Italian", "Italian.qm"},
+        {"English", "en_us.qm"},     {"French", "french.qm"},   {"TrdChina", "trd_cn.qm"},
+        {"German", "German.qm"},     {"Spanish", "Spanish.qm"}, {"Italian", "Italian.qm"},
         {"Japanese", "Japanese.qm"}, {"Russian", "Russian.qm"}, {"SChina", "zh_cn.qm"},
     };
     for (const auto& row : kTable) {

@@ -29,4 +29,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::Handle_LoadTimerout() { startupTimer_.stop(); }
+void MainWindow::Handle_LoadTimerout() {
+    startupTimer_.stop();
+}

@@ -17,8 +17,8 @@ int main(int argc, char* argv[]) {
     auto app = std::make_unique<QApplication>(argc, argv);
     auto translator = std::make_unique<QTranslator>();
     // A missing translation leaves the interface in English.
-    translator->load(Language::translationPath(QApplication::applicationDirPath(),
-                                               Language::storedValue()));
+    translator->load(
+        Language::translationPath(QApplication::applicationDirPath(), Language::storedValue()));
     QApplication::installTranslator(translator.get());
 
     auto window = std::make_unique<MainWindow>();

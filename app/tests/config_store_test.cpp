@@ -45,32 +45,58 @@ TEST_F(ConfigStoreTest, RoundTripOverEveryStoredKey) {
     };
     const QString base = dir.path() + "/out/";
     const std::vector<Row> rows = {
-        {"MainCamera", [](AppConfig& c) { c.mainCamera = "Cam Ä 1"; }, [](const AppConfig& c) { return c.mainCamera == "Cam Ä 1"; }},
-        {"SubCamera", [](AppConfig& c) { c.subCamera = "Face"; }, [](const AppConfig& c) { return c.subCamera == "Face"; }},
-        {"MainResWidth", [](AppConfig& c) { c.mainResWidth = 1920; }, [](const AppConfig& c) { return c.mainResWidth == 1920; }},
-        {"MainResHeight", [](AppConfig& c) { c.mainResHeight = 1080; }, [](const AppConfig& c) { return c.mainResHeight == 1080; }},
-        {"SubResWidth", [](AppConfig& c) { c.subResWidth = 640; }, [](const AppConfig& c) { return c.subResWidth == 640; }},
-        {"SubResHeight", [](AppConfig& c) { c.subResHeight = 480; }, [](const AppConfig& c) { return c.subResHeight == 480; }},
-        {"MainCompress", [](AppConfig& c) { c.mainCompress = 3; }, [](const AppConfig& c) { return c.mainCompress == 3; }},
-        {"SubCompress", [](AppConfig& c) { c.subCompress = 4; }, [](const AppConfig& c) { return c.subCompress == 4; }},
-        {"WMType", [](AppConfig& c) { c.wmType = 2; }, [](const AppConfig& c) { return c.wmType == 2; }},
-        {"WMContent", [](AppConfig& c) { c.wmContent = "Copy, not original = 1"; }, [](const AppConfig& c) { return c.wmContent == "Copy, not original = 1"; }},
-        {"WMPosition", [](AppConfig& c) { c.wmPosition = 8; }, [](const AppConfig& c) { return c.wmPosition == 8; }},
-        {"WMColorR", [](AppConfig& c) { c.wmColorR = 12; }, [](const AppConfig& c) { return c.wmColorR == 12; }},
-        {"WMColorG", [](AppConfig& c) { c.wmColorG = 34; }, [](const AppConfig& c) { return c.wmColorG == 34; }},
-        {"WMColorB", [](AppConfig& c) { c.wmColorB = 56; }, [](const AppConfig& c) { return c.wmColorB == 56; }},
-        {"WMOpacity", [](AppConfig& c) { c.wmOpacity = 33; }, [](const AppConfig& c) { return c.wmOpacity == 33; }},
-        {"WMWidth", [](AppConfig& c) { c.wmWidth = 321; }, [](const AppConfig& c) { return c.wmWidth == 321; }},
-        {"WMHeight", [](AppConfig& c) { c.wmHeight = 123; }, [](const AppConfig& c) { return c.wmHeight == 123; }},
-        {"WMFontsize", [](AppConfig& c) { c.wmFontSize = 77; }, [](const AppConfig& c) { return c.wmFontSize == 77; }},
-        {"WMImgpath", [](AppConfig& c) { c.wmImgPath = "/tmp/logo one.png"; }, [](const AppConfig& c) { return c.wmImgPath == "/tmp/logo one.png"; }},
-        {"Imagetype", [](AppConfig& c) { c.imageType = 2; }, [](const AppConfig& c) { return c.imageType == 2; }},
-        {"isFristStart", [](AppConfig& c) { c.firstStart = false; }, [](const AppConfig& c) { return !c.firstStart; }},
-        {"Nametype", [](AppConfig& c) { c.nameType = 1; }, [](const AppConfig& c) { return c.nameType == 1; }},
-        {"JPGRate", [](AppConfig& c) { c.jpgRate = 55; }, [](const AppConfig& c) { return c.jpgRate == 55; }},
-        {"DocRotateAngle", [](AppConfig& c) { c.docRotateAngle = 180; }, [](const AppConfig& c) { return c.docRotateAngle == 180; }},
-        {"BaseDir", [base](AppConfig& c) { c.baseDir = base; }, [base](const AppConfig& c) { return c.baseDir == base; }},
-        {"NamePre", [](AppConfig& c) { c.namePrefix = "Scan_"; }, [](const AppConfig& c) { return c.namePrefix == "Scan_"; }},
+        {"MainCamera", [](AppConfig& c) { c.mainCamera = "Cam Ä 1"; },
+         [](const AppConfig& c) { return c.mainCamera == "Cam Ä 1"; }},
+        {"SubCamera", [](AppConfig& c) { c.subCamera = "Face"; },
+         [](const AppConfig& c) { return c.subCamera == "Face"; }},
+        {"MainResWidth", [](AppConfig& c) { c.mainResWidth = 1920; },
+         [](const AppConfig& c) { return c.mainResWidth == 1920; }},
+        {"MainResHeight", [](AppConfig& c) { c.mainResHeight = 1080; },
+         [](const AppConfig& c) { return c.mainResHeight == 1080; }},
+        {"SubResWidth", [](AppConfig& c) { c.subResWidth = 640; },
+         [](const AppConfig& c) { return c.subResWidth == 640; }},
+        {"SubResHeight", [](AppConfig& c) { c.subResHeight = 480; },
+         [](const AppConfig& c) { return c.subResHeight == 480; }},
+        {"MainCompress", [](AppConfig& c) { c.mainCompress = 3; },
+         [](const AppConfig& c) { return c.mainCompress == 3; }},
+        {"SubCompress", [](AppConfig& c) { c.subCompress = 4; },
+         [](const AppConfig& c) { return c.subCompress == 4; }},
+        {"WMType", [](AppConfig& c) { c.wmType = 2; },
+         [](const AppConfig& c) { return c.wmType == 2; }},
+        {"WMContent", [](AppConfig& c) { c.wmContent = "Copy, not original = 1"; },
+         [](const AppConfig& c) { return c.wmContent == "Copy, not original = 1"; }},
+        {"WMPosition", [](AppConfig& c) { c.wmPosition = 8; },
+         [](const AppConfig& c) { return c.wmPosition == 8; }},
+        {"WMColorR", [](AppConfig& c) { c.wmColorR = 12; },
+         [](const AppConfig& c) { return c.wmColorR == 12; }},
+        {"WMColorG", [](AppConfig& c) { c.wmColorG = 34; },
+         [](const AppConfig& c) { return c.wmColorG == 34; }},
+        {"WMColorB", [](AppConfig& c) { c.wmColorB = 56; },
+         [](const AppConfig& c) { return c.wmColorB == 56; }},
+        {"WMOpacity", [](AppConfig& c) { c.wmOpacity = 33; },
+         [](const AppConfig& c) { return c.wmOpacity == 33; }},
+        {"WMWidth", [](AppConfig& c) { c.wmWidth = 321; },
+         [](const AppConfig& c) { return c.wmWidth == 321; }},
+        {"WMHeight", [](AppConfig& c) { c.wmHeight = 123; },
+         [](const AppConfig& c) { return c.wmHeight == 123; }},
+        {"WMFontsize", [](AppConfig& c) { c.wmFontSize = 77; },
+         [](const AppConfig& c) { return c.wmFontSize == 77; }},
+        {"WMImgpath", [](AppConfig& c) { c.wmImgPath = "/tmp/logo one.png"; },
+         [](const AppConfig& c) { return c.wmImgPath == "/tmp/logo one.png"; }},
+        {"Imagetype", [](AppConfig& c) { c.imageType = 2; },
+         [](const AppConfig& c) { return c.imageType == 2; }},
+        {"isFristStart", [](AppConfig& c) { c.firstStart = false; },
+         [](const AppConfig& c) { return !c.firstStart; }},
+        {"Nametype", [](AppConfig& c) { c.nameType = 1; },
+         [](const AppConfig& c) { return c.nameType == 1; }},
+        {"JPGRate", [](AppConfig& c) { c.jpgRate = 55; },
+         [](const AppConfig& c) { return c.jpgRate == 55; }},
+        {"DocRotateAngle", [](AppConfig& c) { c.docRotateAngle = 180; },
+         [](const AppConfig& c) { return c.docRotateAngle == 180; }},
+        {"BaseDir", [base](AppConfig& c) { c.baseDir = base; },
+         [base](const AppConfig& c) { return c.baseDir == base; }},
+        {"NamePre", [](AppConfig& c) { c.namePrefix = "Scan_"; },
+         [](const AppConfig& c) { return c.namePrefix == "Scan_"; }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
@@ -95,12 +121,15 @@ TEST_F(ConfigStoreTest, RoundTripOverEveryStoredKey) {
     c.baseDir = dir.path() + "/";
     c.firstStart = true;
     ASSERT_EQ(ConfigStore::save(c, ini()), ConfigStore::Ok);
-    EXPECT_EQ(QSettings(ini(), QSettings::IniFormat).value("Software/isFristStart").toString(), "1");
+    EXPECT_EQ(QSettings(ini(), QSettings::IniFormat).value("Software/isFristStart").toString(),
+              "1");
 }
 
 TEST_F(ConfigStoreTest, FileWithOnlySoftwareKeysEmptiesTheOthers) {
-    writeFile("[Software]\nImagetype=1\nisFristStart=0\nNametype=2\nJPGRate=70\nDocRotateAngle=90\nBaseDir=" +
-              QFile::encodeName(dir.path()) + "/\nNamePre=DOC\n");
+    writeFile(
+        "[Software]\nImagetype=1\nisFristStart=0\nNametype=2\nJPGRate=70\nDocRotateAngle="
+        "90\nBaseDir=" +
+        QFile::encodeName(dir.path()) + "/\nNamePre=DOC\n");
     AppConfig c;
     ASSERT_EQ(ConfigStore::load(c, ini(), fallbacks()), ConfigStore::Ok);
     EXPECT_EQ(c.mainCamera, "");
@@ -135,7 +164,8 @@ TEST_F(ConfigStoreTest, StoredValuesAndTheirMeaning) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
-        writeFile(QByteArray("[Software]\nBaseDir=") + QFile::encodeName(dir.path()) + "/\n" + row.text);
+        writeFile(QByteArray("[Software]\nBaseDir=") + QFile::encodeName(dir.path()) + "/\n" +
+                  row.text);
         AppConfig c;
         ASSERT_EQ(ConfigStore::load(c, ini(), fallbacks()), ConfigStore::Ok);
         EXPECT_EQ(rotationEntryForAngle(c.docRotateAngle), row.rotationEntry);
@@ -160,10 +190,14 @@ TEST_F(ConfigStoreTest, OutputFolderFallbacks) {
         {"one missing level created", oneLevel, ok, oneLevel},
         {"parent missing: secondary", missingParent, ok, ok.secondary},
         {"empty value: secondary", "", ok, ok.secondary},
-        {"secondary impossible: last resort", missingParent,
-         {dir.path() + "/also/missing/", ok.lastResort}, ok.lastResort},
-        {"nothing possible: last resort kept anyway", missingParent,
-         {dir.path() + "/x/y/", dir.path() + "/p/q/"}, dir.path() + "/p/q/"},
+        {"secondary impossible: last resort",
+         missingParent,
+         {dir.path() + "/also/missing/", ok.lastResort},
+         ok.lastResort},
+        {"nothing possible: last resort kept anyway",
+         missingParent,
+         {dir.path() + "/x/y/", dir.path() + "/p/q/"},
+         dir.path() + "/p/q/"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -40,7 +40,8 @@ TEST(CrashReporter, SegmentationFaultIsReportedWithCodeAndAddress) {
     EXPECT_TRUE(run.stderrText.contains("The Error Code:c0000005")) << run.stderrText.toStdString();
     EXPECT_TRUE(run.stderrText.contains("The Error Address:1234")) << run.stderrText.toStdString();
     // The reporter process received the same code and address.
-    EXPECT_TRUE(run.report.contains("<div>The Error Code:c0000005</div><div>The Error Address:1234</div>"))
+    EXPECT_TRUE(
+        run.report.contains("<div>The Error Code:c0000005</div><div>The Error Address:1234</div>"))
         << run.report.toStdString();
 }
 

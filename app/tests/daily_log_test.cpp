@@ -39,7 +39,7 @@ TEST(DailyLog, LevelNames) {
     const struct {
         int level;
         const char* name;
-    } rows[] = {{0, "LOG_DEBUG"}, {1, "LOG_INFO"}, {2, "LOG_WARN"},
+    } rows[] = {{0, "LOG_DEBUG"}, {1, "LOG_INFO"},  {2, "LOG_WARN"},
                 {3, "LOG_ERROR"}, {7, "LOG_DEBUG"}, {-1, "LOG_DEBUG"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.level);
@@ -47,7 +47,8 @@ TEST(DailyLog, LevelNames) {
         DailyLog log = logAt(dir.path());
         log.setMinimumLevel(-5);
         log.Write(row.level, "m");
-        EXPECT_TRUE(readAll(dir.path() + "/QOTR20200415.log").contains(QString(" [") + row.name + "] {m}"));
+        EXPECT_TRUE(
+            readAll(dir.path() + "/QOTR20200415.log").contains(QString(" [") + row.name + "] {m}"));
     }
 }
 

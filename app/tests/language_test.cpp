@@ -12,12 +12,21 @@ TEST(Language, TranslationFileTable) {
         const char* value;
         const char* file;
     } rows[] = {
-        {"English", "en_us.qm"},   {"French", "french.qm"},     {"TrdChina", "trd_cn.qm"},
-        {"German", "German.qm"},   {"Spanish", "Spanish.qm"},   {"Italian", "Italian.qm"},
-        {"Japanese", "Japanese.qm"}, {"Russian", "Russian.qm"}, {"SChina", "zh_cn.qm"},
+        {"English", "en_us.qm"},
+        {"French", "french.qm"},
+        {"TrdChina", "trd_cn.qm"},
+        {"German", "German.qm"},
+        {"Spanish", "Spanish.qm"},
+        {"Italian", "Italian.qm"},
+        {"Japanese", "Japanese.qm"},
+        {"Russian", "Russian.qm"},
+        {"SChina", "zh_cn.qm"},
         // The comparison is exact: anything else falls back to English.
-        {"english", "en_us.qm"},   {"", "en_us.qm"},            {"schina", "en_us.qm"},
-        {"German ", "en_us.qm"},   {"Klingon", "en_us.qm"},
+        {"english", "en_us.qm"},
+        {"", "en_us.qm"},
+        {"schina", "en_us.qm"},
+        {"German ", "en_us.qm"},
+        {"Klingon", "en_us.qm"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Language::translationFile(row.value), row.file) << '"' << row.value << '"';
@@ -25,7 +34,8 @@ TEST(Language, TranslationFileTable) {
 }
 
 TEST(Language, PathUnderTheProgramDirectory) {
-    EXPECT_EQ(Language::translationPath("/opt/vellora", "SChina"), "/opt/vellora/Language/zh_cn.qm");
+    EXPECT_EQ(Language::translationPath("/opt/vellora", "SChina"),
+              "/opt/vellora/Language/zh_cn.qm");
 }
 
 // The shipped English file loads into a translator from the program directory.

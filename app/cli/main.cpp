@@ -1,0 +1,127 @@
+// vellora-scan: the command-line counterpart of the scanning modes, for photos
+// that are already on disk.
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+#include "ScanCommands.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage:\n"
+    "  vellora-scan doc [--enhance|--grey|--original] [--rotate 0|90|180|270] FILES... -o DIR\n"
+    "      cut out and straighten the document of each photo (default), colour-optimise it\n"
+    "      (--enhance), make it grey (--grey) or keep the whole photo (--original)\n"
+    "  vellora-scan id FRONT BACK -o DIR [--identify]\n"
+    "      straighten both sides of an identity card and compose them on one page;\n"
+    "      --identify also turns each side landscape and upright\n"
+    "  vellora-scan book [--no-flatten] [--color] [--merge] FILES... -o DIR\n"
+    "      split each photo of an open book into its left and right page (flattened,\n"
+    "      black and white unless --no-flatten / --color); --merge puts them side by side\n"
+    "  vellora-scan qr FILES...\n"
+    "      print the texts of the QR codes, one per line, prefixed by the file name\n"
+    "  vellora-scan corners [--card] FILES...\n"
+    "      print the detection status and the eight corner values of each photo\n"
+    "\n"
+    "Outputs are named after the inputs and never replace an existing file. Exit codes:\n"
+    "0 all done, 1 some files failed, 2 usage error, 3 libraries missing.\n";
+
+struct Parsed {
+    QString command;
+    ScanOptions options;
+    QString error;
+};
+
+Parsed parse(const QStringList& args) {
+    Parsed p;
+    if (args.isEmpty()) {
+        p.error = "no command given";
+        return p;
+    }
+    p.command = args[0];
+    ScanOptions& o = p.options;
+    int variants = 0;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto needValue = [&](QString* value) {
+            if (i + 1 >= args.size()) {
+                p.error = a + " needs a value";
+                return false;
+            }
+            *value = args[++i];
+            return true;
+        };
+        if (a == "-o" || a == "--output") {
+            if (!needValue(&o.outputDir)) return p;
+        } else if (p.command == "doc" && a == "--enhance") {
+            o.docVariant = DocVariant::Enhance, ++variants;
+        } else if (p.command == "doc" && a == "--grey") {
+            o.docVariant = DocVariant::Grey, ++variants;
+        } else if (p.command == "doc" && a == "--original") {
+            o.docVariant = DocVariant::Original, ++variants;
+        } else if (p.command == "doc" && a == "--rotate") {
+            QString value;
+            if (!needValue(&value)) return p;
+            bool ok = false;
+            o.rotation = value.toInt(&ok);
+            if (!ok ||
+                (o.rotation != 0 && o.rotation != 90 && o.rotation != 180 && o.rotation != 270)) {
+                p.error = "--rotate takes 0, 90, 180 or 270";
+                return p;
+            }
+        } else if (p.command == "id" && a == "--identify") {
+            o.identify = true;
+        } else if (p.command == "book" && a == "--no-flatten") {
+            o.flatten = false;
+        } else if (p.command == "book" && a == "--color") {
+            o.color = true;
+        } else if (p.command == "book" && a == "--merge") {
+            o.merge = true;
+        } else if (p.command == "corners" && a == "--card") {
+            o.detectMode = 1;
+        } else if (a.startsWith("-") && a != "-") {
+            p.error = "unknown option " + a + " for " + p.command;
+            return p;
+        } else {
+            o.files << a;
+        }
+    }
+    if (variants > 1)
+        p.error = "choose one of --enhance, --grey, --original";
+    else if (o.files.isEmpty())
+        p.error = "no input files";
+    else if (p.command == "id" && o.files.size() != 2)
+        p.error = "id takes exactly two files: FRONT BACK";
+    else if ((p.command == "doc" || p.command == "id" || p.command == "book") &&
+             o.outputDir.isEmpty())
+        p.error = "no output folder given (-o DIR)";
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        (args.isEmpty() ? err : out) << kUsage;
+        return args.isEmpty() ? ExitUsage : ExitOk;
+    }
+    const Parsed p = parse(args);
+    if (!p.error.isEmpty()) {
+        err << "vellora-scan: " << p.error << "\n\n" << kUsage;
+        return ExitUsage;
+    }
+    ScanCommands commands(out, err);
+    if (p.command == "doc") return commands.doc(p.options);
+    if (p.command == "id") return commands.id(p.options);
+    if (p.command == "book") return commands.book(p.options);
+    if (p.command == "qr") return commands.qr(p.options);
+    if (p.command == "corners") return commands.corners(p.options);
+    err << "vellora-scan: unknown command " << p.command << "\n\n" << kUsage;
+    return ExitUsage;
+}

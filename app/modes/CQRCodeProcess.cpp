@@ -1,0 +1,48 @@
+// CQRCodeProcess: loading and decoding.
+#include "CQRCodeProcess.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+#include <algorithm>
+#include <cstring>
+
+#include "PackedPixels.h"
+#include "vellora/library_name.h"
+
+int CQRCodeProcess::Load(const QString& programDirArg) {
+    const QString dir =
+        programDirArg.isEmpty() ? QCoreApplication::applicationDirPath() : programDirArg;
+    const QString name = QString::fromStdString(vellora::libraryFileName("ZELK_QRCode"));
+    library_.setFileName(dir + QLatin1Char('/') + name);
+    if (!library_.load()) {
+        qDebug() << (QStringLiteral("Can not load ") + name + QStringLiteral("!\n\r"));
+        return -1;
+    }
+    decode_ = reinterpret_cast<decltype(decode_)>(library_.resolve("ZELK_QRCode_Decoding"));
+    if (decode_ == nullptr) {
+        qDebug() << "Can not load API ZELK_QRCode_Decoding!\n\r";
+        return -1;
+    }
+    return 1;
+}
+
+QStringList CQRCodeProcess::Decode(const QImage& image) {
+    QStringList texts;
+    results_.fill(QrSymbol{});
+    qDebug() << "Define SImage";
+    if (decode_ == nullptr || image.isNull()) return texts;
+    PixelBlock pixels = packRows(image);
+    if (!pixels) return texts;
+
+    QrImage frame = {pixels.data.get(), image.width(), image.height()};
+    const int found = decode_(&frame, results_.data(), static_cast<int32_t>(results_.size()));
+    // The table holds 32 records; symbols beyond them are counted but not kept.
+    const int readable = std::min<int>(found, static_cast<int>(results_.size()));
+    for (int i = 0; i < readable; ++i) {
+        const QrSymbol& symbol = results_[i];
+        const size_t length = strnlen(symbol.text, sizeof symbol.text);
+        texts << QString::fromUtf8(symbol.text, static_cast<int>(length));
+    }
+    return texts;
+}
