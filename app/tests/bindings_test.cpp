@@ -13,7 +13,7 @@
 #include "CImageProcess.h"
 #include "CQRCodeProcess.h"
 #include "PackedPixels.h"
-#include "qt_test_support.h"
+#include "qt_test_support.h"  // PrintTo for Qt strings
 #include "scene_photos.h"
 
 namespace {
@@ -71,7 +71,6 @@ TEST(PackedPixels, PadRowsReportsThePaddedSize) {
 }
 
 TEST(CImageProcess, LoadCodes) {
-    testApplication();
     QTemporaryDir empty;
     CImageProcess none;
     EXPECT_EQ(none.Load(empty.path()), CImageProcess::LibraryMissing);
@@ -104,7 +103,6 @@ TEST(CImageProcess, LoadCodes) {
 }
 
 TEST(CImageProcess, DetectsAndCutsADocumentWithUnalignedRows) {
-    testApplication();
     // 801 × 3 bytes per row is not a multiple of 4: the library must get packed rows.
     const ScenePhoto photo = documentPhoto(801, 601, 460, 340, 7);
     const CornerQuad quad = library().DetectCorners(photo.image, 0);
@@ -136,7 +134,6 @@ TEST(CImageProcess, DetectsAndCutsADocumentWithUnalignedRows) {
 }
 
 TEST(CImageProcess, FrameWithoutADocumentGivesNoImage) {
-    testApplication();
     const QImage empty = uniformPhoto(640, 480, 128);
     EXPECT_TRUE(isEmptyQuad(library().DetectCorners(empty, 0)));
     EXPECT_TRUE(library().CutDocument(empty, false).isNull());
@@ -146,7 +143,6 @@ TEST(CImageProcess, FrameWithoutADocumentGivesNoImage) {
 }
 
 TEST(CImageProcess, CalibratedCardAndComposedPage) {
-    testApplication();
     const ScenePhoto photo = cardPhoto(1280, 960, 6);
     const QImage card = library().CalibrateCard(photo.image, true);
     ASSERT_FALSE(card.isNull());
@@ -197,7 +193,6 @@ TEST(CImageProcess, StraightenedCapacityBoundsTheCrop) {
 class StandInLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
-        testApplication();
         ASSERT_EQ(process.Load(QStringLiteral(FAKE_IMGPROC_DIR)),
                   CImageProcess::BookLibraryMissing);
     }
@@ -221,7 +216,6 @@ TEST_F(StandInLibrary, EnhanceFailingAfterACropGivesNoImage) {
 }
 
 TEST(CQRCodeProcess, DecodesUtf8TextIntact) {
-    testApplication();
     CQRCodeProcess qr;
     ASSERT_EQ(qr.Load(distDir()), 1);
     const QString text = QString::fromUtf8("Grüße aus Zürich – 東京 №5");
