@@ -6,15 +6,14 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "ZELK_ImageProcessingMod.h"
 #include "loaded_library.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -171,46 +170,13 @@ void BM_WarpPerspective(benchmark::State& state) {
 }
 BENCHMARK(BM_WarpPerspective)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Console output plus the real time per iteration of every benchmark, by
-// name: the median when repetitions are run, else the single run.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string name = run.run_name.function_name +
-                                     (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[name] = run.GetAdjustedRealTime();
-                medians.insert(name);
-            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
-                       !medians.count(name)) {
-                times[name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-};
-
-void printRatio(const RecordingReporter& r, const std::string& ours, const std::string& peer,
-                double goal) {
-    const auto a = r.times.find(ours), b = r.times.find(peer);
-    if (a == r.times.end() || b == r.times.end() || b->second <= 0) return;
-    std::printf("ratio %s / %s = %.3f (goal <= %.1f)\n", ours.c_str(), peer.c_str(),
-                a->second / b->second, goal);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Scene::instance();
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "BM_GetRectCornerPoint", "BM_ClassicDocumentFinder", 1.0);
-    printRatio(reporter, "BM_CutRequestedROI/0", "BM_WarpPerspective", 1.3);
-    benchmark::Shutdown();
+    vellora::bench::RatioReporter reporter;
+    if (!vellora::bench::runBenchmarks(argc, argv, reporter)) return 1;
+    reporter.printRatio("BM_GetRectCornerPoint", "BM_ClassicDocumentFinder", 1.0);
+    reporter.printRatio("BM_CutRequestedROI/0", "BM_WarpPerspective", 1.3);
     return 0;
 }

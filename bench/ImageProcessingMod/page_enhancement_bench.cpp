@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <string>
@@ -21,6 +20,7 @@
 #include "../../ImageProcessingMod/src/recursive_gaussian.cpp"
 #include "ZELK_ImageProcessingMod.h"
 #include "loaded_library.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -176,42 +176,15 @@ void BM_GaussianBlur75(benchmark::State& state) {
 }
 BENCHMARK(BM_GaussianBlur75)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Console output plus the real time per iteration of every run, by name.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times[run.run_name.function_name +
-                      (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-                    run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-void printRatio(const RecordingReporter& r, const std::string& ours, const std::string& peer,
-                double goal) {
-    const auto a = r.times.find(ours), b = r.times.find(peer);
-    if (a == r.times.end() || b == r.times.end() || b->second <= 0) return;
-    std::printf("ratio %s / %s = %.3f (goal <= %.2f)\n", ours.c_str(), peer.c_str(),
-                a->second / b->second, goal);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Page::instance();
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "BM_ThresholdImage", "BM_AdaptiveThresholdMean", 1.0);
-    printRatio(reporter, "BM_IntegralThresholdStage", "BM_AdaptiveThresholdMean", 1.0);
-    printRatio(reporter, "BM_RecursiveGaussian75", "BM_GaussianBlur75", 0.25);
-    printRatio(reporter, "BM_MulticolorOptimizeImage", "BM_GaussianBlur75", 1.0);
-    benchmark::Shutdown();
+    vellora::bench::RatioReporter reporter;
+    if (!vellora::bench::runBenchmarks(argc, argv, reporter)) return 1;
+    reporter.printRatio("BM_ThresholdImage", "BM_AdaptiveThresholdMean", 1.0);
+    reporter.printRatio("BM_IntegralThresholdStage", "BM_AdaptiveThresholdMean", 1.0);
+    reporter.printRatio("BM_RecursiveGaussian75", "BM_GaussianBlur75", 0.25);
+    reporter.printRatio("BM_MulticolorOptimizeImage", "BM_GaussianBlur75", 1.0);
     return 0;
 }

@@ -226,13 +226,11 @@ BENCHMARK(BM_QueryFrame_Library)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QueryFrame_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(
-        {{"BM_Yuy2ToBgr_Library/real_time", "BM_Yuy2ToBgr_CvtColor/real_time"},
-         {"BM_Yuy2ToBgr_Library_OneThread/real_time", "BM_Yuy2ToBgr_CvtColor_OneThread/real_time"},
-         {"BM_MjpgSamplePath_Library/real_time", "BM_MjpgSamplePath_BareDecompress/real_time"},
-         {"BM_QueryFrame_Library/real_time", "BM_QueryFrame_Memcpy/real_time"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    vellora::bench::RatioReporter reporter;
+    if (!vellora::bench::runBenchmarks(argc, argv, reporter)) return 1;
+    reporter.printRatio("BM_Yuy2ToBgr_Library", "BM_Yuy2ToBgr_CvtColor", 1.0);
+    reporter.printRatio("BM_Yuy2ToBgr_Library_OneThread", "BM_Yuy2ToBgr_CvtColor_OneThread", 1.0);
+    reporter.printRatio("BM_MjpgSamplePath_Library", "BM_MjpgSamplePath_BareDecompress", 1.10);
+    reporter.printRatio("BM_QueryFrame_Library", "BM_QueryFrame_Memcpy", 1.10);
     return 0;
 }
