@@ -77,18 +77,21 @@ bool ScanCommands::save(const QImage& image, const ScanOptions& options, const Q
     return true;
 }
 
+template <typename Work>
+int ScanCommands::forEachImage(const QStringList& files, Work work) {
+    int failed = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        progress(i, files.size(), files[i]);
+        const QImage frame = readImage(files[i]);
+        if (frame.isNull() || !work(files[i], frame)) ++failed;
+    }
+    return failed == 0 ? ExitOk : ExitSomeFailed;
+}
+
 int ScanCommands::doc(const ScanOptions& options) {
     if (!prepareOutputDir(options.outputDir) || !loadImageLibrary(false)) return ExitNoLibrary;
     static const char* kSuffix[] = {"_cut", "_enhanced", "_grey", "_original"};
-    int failed = 0;
-    for (int i = 0; i < options.files.size(); ++i) {
-        const QString& file = options.files[i];
-        progress(i, options.files.size(), file);
-        const QImage frame = readImage(file);
-        if (frame.isNull()) {
-            ++failed;
-            continue;
-        }
+    return forEachImage(options.files, [&](const QString& file, const QImage& frame) {
         QImage result;
         switch (options.docVariant) {
             case DocVariant::Original:
@@ -106,16 +109,14 @@ int ScanCommands::doc(const ScanOptions& options) {
         }
         if (result.isNull()) {
             fail(file, QStringLiteral("no document found"));
-            ++failed;
-            continue;
+            return false;
         }
         if (options.rotation != 0) {
             result =
                 result.transformed(QTransform().rotate(options.rotation), Qt::FastTransformation);
         }
-        if (!save(result, options, file, kSuffix[static_cast<int>(options.docVariant)])) ++failed;
-    }
-    return failed == 0 ? ExitOk : ExitSomeFailed;
+        return save(result, options, file, kSuffix[static_cast<int>(options.docVariant)]);
+    });
 }
 
 int ScanCommands::id(const ScanOptions& options) {
@@ -152,32 +153,19 @@ int ScanCommands::id(const ScanOptions& options) {
 
 int ScanCommands::book(const ScanOptions& options) {
     if (!prepareOutputDir(options.outputDir) || !loadImageLibrary(true)) return ExitNoLibrary;
-    int failed = 0;
-    for (int i = 0; i < options.files.size(); ++i) {
-        const QString& file = options.files[i];
-        progress(i, options.files.size(), file);
-        const QImage frame = readImage(file);
-        if (frame.isNull()) {
-            ++failed;
-            continue;
-        }
+    return forEachImage(options.files, [&](const QString& file, const QImage& frame) {
         QImage left, right;
         const int status = image_.SplitBook(frame, options.flatten, !options.color, &left, &right);
         if (status <= 0 || left.isNull() || right.isNull()) {
             fail(file, QStringLiteral("no open book found (code %1)").arg(status));
-            ++failed;
-            continue;
+            return false;
         }
-        bool ok;
         if (options.merge) {
-            ok = save(MergePages(left, right), options, file, QStringLiteral("_PAGES"));
-        } else {
-            ok = save(left, options, file, QStringLiteral("_LEFT"));
-            ok = save(right, options, file, QStringLiteral("_RIGHT")) && ok;
+            return save(MergePages(left, right), options, file, QStringLiteral("_PAGES"));
         }
-        if (!ok) ++failed;
-    }
-    return failed == 0 ? ExitOk : ExitSomeFailed;
+        const bool leftSaved = save(left, options, file, QStringLiteral("_LEFT"));
+        return save(right, options, file, QStringLiteral("_RIGHT")) && leftSaved;
+    });
 }
 
 int ScanCommands::qr(const ScanOptions& options) {
@@ -186,36 +174,22 @@ int ScanCommands::qr(const ScanOptions& options) {
         err_ << "vellora-scan: the QR-code library cannot be loaded\n";
         return ExitNoLibrary;
     }
-    int failed = 0;
-    for (int i = 0; i < options.files.size(); ++i) {
-        const QString& file = options.files[i];
-        progress(i, options.files.size(), file);
-        const QImage frame = readImage(file);
-        if (frame.isNull()) {
-            ++failed;
-            continue;
-        }
+    return forEachImage(options.files, [&](const QString& file, const QImage& frame) {
         for (const QString& text : decoder.Decode(frame)) out_ << file << ": " << text << "\n";
         out_.flush();
-    }
-    return failed == 0 ? ExitOk : ExitSomeFailed;
+        return true;
+    });
 }
 
 int ScanCommands::corners(const ScanOptions& options) {
     if (!loadImageLibrary(false)) return ExitNoLibrary;
-    int failed = 0;
-    for (const QString& file : options.files) {
-        const QImage frame = readImage(file);
-        if (frame.isNull()) {
-            ++failed;
-            continue;
-        }
+    return forEachImage(options.files, [&](const QString& file, const QImage& frame) {
         int status = 0;
         const CornerQuad quad = image_.DetectCorners(frame, options.detectMode, &status);
         out_ << file << " " << status;
         for (int v : quad.q) out_ << " " << v;
         out_ << "\n";
         out_.flush();
-    }
-    return failed == 0 ? ExitOk : ExitSomeFailed;
+        return true;
+    });
 }

@@ -43,6 +43,10 @@ private:
               const QString& suffix);
     void progress(int index, int count, const QString& file);
     void fail(const QString& file, const QString& message);
+    // Reads each input in turn (with the progress line) and hands the readable
+    // ones to work, which returns false on failure. Returns the exit code.
+    template <typename Work>
+    int forEachImage(const QStringList& files, Work work);
 
     QTextStream& out_;
     QTextStream& err_;
