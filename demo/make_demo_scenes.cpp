@@ -235,7 +235,30 @@ cv::Mat face() {
     return room;
 }
 
-bool save(const std::string& path, const cv::Mat& image) {
+// What a camera on a stand adds to any scene: light falling off from the
+// centre of the desk toward the corners, and sensor noise.
+cv::Mat cameraFinish(const cv::Mat& scene, unsigned seed) {
+    cv::Mat finished(scene.size(), scene.type());
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> sensor(0.0, 2.5);
+    const double cx = scene.cols / 2.0, cy = scene.rows / 2.0;
+    const double reach = cx * cx + cy * cy;
+    for (int y = 0; y < scene.rows; ++y) {
+        const auto* in = scene.ptr<cv::Vec3b>(y);
+        auto* out = finished.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < scene.cols; ++x) {
+            const double d = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) / reach;
+            const double light = 1.0 - 0.14 * d;
+            const double n = sensor(rng);
+            for (int c = 0; c < 3; ++c) out[x][c] = cv::saturate_cast<uchar>(in[x][c] * light + n);
+        }
+    }
+    return finished;
+}
+
+bool save(const std::string& path, const cv::Mat& scene) {
+    static unsigned seed = 7;
+    const cv::Mat image = cameraFinish(scene, seed++);
     if (!cv::imwrite(path, image)) {
         std::fprintf(stderr, "make_demo_scenes: cannot write %s\n", path.c_str());
         return false;
