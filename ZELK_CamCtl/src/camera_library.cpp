@@ -21,6 +21,29 @@ CameraLibrary::~CameraLibrary() {
     camera_.stop();
 }
 
+namespace {
+
+// Range (when the device reports one) and current value of one property into
+// the caller's record; -16 when the value cannot be read.
+int32_t readProperty(CaptureSource& source, PropertySet set, int32_t property,
+                     PropertyRecord* record) {
+    PropertyRange range;
+    if (source.getRange(set, property, range)) {
+        record->min = range.min;
+        record->max = range.max;
+        record->step = range.step;
+        record->defaultValue = range.defaultValue;
+        record->flags = range.capsFlags;
+    }
+    int32_t value = 0, flags = 0;
+    if (!source.get(set, property, value, flags)) return -16;
+    record->value = value;
+    record->flags = flags;
+    return 1;
+}
+
+}  // namespace
+
 int32_t CameraLibrary::init(const CameraInitConfig* config) {
     if (config == nullptr) return -1;
     mode_.store(config->mode);
@@ -120,19 +143,7 @@ int32_t CameraLibrary::videoProperty(bool write, int32_t id, PropertyRecord* rec
         return amp->set(PropertySet::VideoProcAmp, property, record->value, record->flags) ? 1
                                                                                            : -17;
     }
-    PropertyRange range;
-    if (amp->getRange(PropertySet::VideoProcAmp, property, range)) {
-        record->min = range.min;
-        record->max = range.max;
-        record->step = range.step;
-        record->defaultValue = range.defaultValue;
-        record->flags = range.capsFlags;
-    }
-    int32_t value = 0, flags = 0;
-    if (!amp->get(PropertySet::VideoProcAmp, property, value, flags)) return -16;
-    record->value = value;
-    record->flags = flags;
-    return 1;
+    return readProperty(*amp, PropertySet::VideoProcAmp, property, record);
 }
 
 int32_t CameraLibrary::cameraProperty(bool write, int32_t id, PropertyRecord* record) {
@@ -146,19 +157,7 @@ int32_t CameraLibrary::cameraProperty(bool write, int32_t id, PropertyRecord* re
                    ? 1
                    : -16;
     }
-    PropertyRange range;
-    if (control->getRange(PropertySet::CameraControl, property, range)) {
-        record->min = range.min;
-        record->max = range.max;
-        record->step = range.step;
-        record->defaultValue = range.defaultValue;
-        record->flags = range.capsFlags;
-    }
-    int32_t value = 0, flags = 0;
-    if (!control->get(PropertySet::CameraControl, property, value, flags)) return -16;
-    record->value = value;
-    record->flags = flags;
-    return 1;
+    return readProperty(*control, PropertySet::CameraControl, property, record);
 }
 
 bool CameraLibrary::currentDevicePresent(const DeviceRecord* present, int32_t count) const {
