@@ -61,17 +61,12 @@ VELLORA_EXPORT int16_t ZELK_CalibrateIDCard(uint8_t* data, int32_t width, int32_
     if (!validOutput(out)) return kNullOutput;
     if (corners == nullptr) return kInvalidInput;
     return vellora::guardedCall<int16_t>(kInvalidInput, [&]() -> int16_t {
-        const bool wholeImage = quadIsEmpty(*corners);
-        std::vector<cv::Point2f> ordered = quadPointsInOutlineOrder(*corners);
+        // A card too large to create is refused before the caller's buffer
+        // is touched.
         std::optional<StraightenPlan> plan;
-        if (!wholeImage) {
-            sortCornersClockwise(ordered);
-            // A card too large to create is refused before the caller's
-            // buffer is touched.
-            if (!cornersWithinReach(ordered)) return kInvalidInput;
-            plan = planStraighten(ordered);
-            if (!plan) return kInvalidInput;
-        }
+        if (!planFromCorners(*corners, plan)) return kInvalidInput;
+        if (plan && !cornersWithinReach(quadPointsInOutlineOrder(*corners))) return kInvalidInput;
+        const bool wholeImage = !plan;
 
         cv::Mat work = wrapInput(data, width, height);
         swapChannelsInPlace(work);

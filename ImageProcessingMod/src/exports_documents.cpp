@@ -62,16 +62,11 @@ VELLORA_EXPORT int16_t ZELK_CutRequestedROI(uint8_t* data, int32_t width, int32_
     if (!validOutput(out)) return kNullOutput;
     if (corners == nullptr) return kInvalidInput;
     return vellora::guardedCall<int16_t>(kInvalidInput, [&]() -> int16_t {
-        const bool wholeImage = quadIsEmpty(*corners);
-        std::vector<cv::Point2f> ordered = quadPointsInOutlineOrder(*corners);
+        // A straightened image too large to create: refused before the
+        // caller's buffer is touched.
         std::optional<StraightenPlan> plan;
-        if (!wholeImage) {
-            sortCornersClockwise(ordered);
-            plan = planStraighten(ordered);
-            // A straightened image too large to create: refused before the
-            // caller's buffer is touched.
-            if (!plan) return kInvalidInput;
-        }
+        if (!planFromCorners(*corners, plan)) return kInvalidInput;
+        const bool wholeImage = !plan;
 
         cv::Mat work = wrapInput(data, width, height);
         if (wholeImage) {

@@ -56,6 +56,15 @@ std::optional<StraightenPlan> planStraighten(const std::vector<cv::Point2f>& ord
     return plan;
 }
 
+bool planFromCorners(const CornerQuad& corners, std::optional<StraightenPlan>& plan) {
+    plan.reset();
+    if (quadIsEmpty(corners)) return true;
+    std::vector<cv::Point2f> ordered = quadPointsInOutlineOrder(corners);
+    sortCornersClockwise(ordered);
+    plan = planStraighten(ordered);
+    return plan.has_value();
+}
+
 cv::Size straightenedSize(const StraightenPlan& plan, cv::Size imageSize) {
     return plan.width > 0 && plan.height > 0 ? cv::Size(plan.width, plan.height) : imageSize;
 }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "ZELK_ImageProcessingMod.h"
+
 namespace vellora::imgproc {
 
 // Which corner becomes the result's top-left, and the result size.
@@ -21,6 +23,11 @@ struct StraightenPlan {
 // bottom-left (single-precision distances, truncated sizes). No value when the
 // straightened image would not fit the matrices' int byte indexing.
 std::optional<StraightenPlan> planStraighten(const std::vector<cv::Point2f>& ordered);
+
+// The plan for a caller's corners: the points in outline order, sorted
+// clockwise, then planStraighten. All-zero corners leave plan empty (the whole
+// image is used). False when the straightened image could not be created.
+bool planFromCorners(const CornerQuad& corners, std::optional<StraightenPlan>& plan);
 
 // Size of the straightened image: plan.width x plan.height, or the image's
 // own size when either is 0 (a degenerate quadrilateral).
