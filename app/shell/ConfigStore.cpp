@@ -47,6 +47,31 @@ const StoredKey kKeys[] = {
 };
 const QString kFirstStartKey = QStringLiteral("/Software/isFristStart");
 
+const QString kBaseDirKey = QStringLiteral("/Software/BaseDir");
+
+// "~" and "~/..." name the home of the user who runs the program, so one
+// shipped file gives every user a folder of their own.
+bool isHomeRelative(const QString& path) {
+    return path == QLatin1String("~") || path.startsWith(QLatin1String("~/"));
+}
+
+QString expandHome(const QString& path) {
+    if (!isHomeRelative(path)) return path;
+    QString home = QDir::homePath();
+    if (home.endsWith(QLatin1Char('/'))) home.chop(1);
+    return home + path.mid(1);
+}
+
+// The text to store for the output folder: the file's home-relative text as
+// long as it still names the folder in use, else the folder itself.
+QString baseDirToStore(const QSettings& ini, const QString& baseDir) {
+    const QString stored = ini.value(kBaseDirKey).toString();
+    if (isHomeRelative(stored) && QDir::cleanPath(expandHome(stored)) == QDir::cleanPath(baseDir)) {
+        return stored;
+    }
+    return baseDir;
+}
+
 // Creates one folder level; true when it exists afterwards.
 bool ensureFolder(const QString& path) {
     if (path.isEmpty()) return false;
@@ -84,6 +109,7 @@ int load(AppConfig& config, const QString& path, const OutputFolderFallbacks& fa
             config.firstStart = value.toInt() == 1;
         }
     }
+    config.baseDir = expandHome(config.baseDir);
     validateBaseDir(config, fallbacks);
     return Ok;
 }
@@ -93,8 +119,11 @@ int save(const AppConfig& config, const QString& path) {
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() == QSettings::AccessError) return CannotOpen;
 
+    const QString baseDir = baseDirToStore(ini, config.baseDir);
     for (const StoredKey& k : kKeys) {
-        if (k.text) {
+        if (k.text == &AppConfig::baseDir) {
+            ini.setValue(QLatin1String(k.key), baseDir);
+        } else if (k.text) {
             ini.setValue(QLatin1String(k.key), config.*k.text);
         } else if (k.number) {
             ini.setValue(QLatin1String(k.key), config.*k.number);

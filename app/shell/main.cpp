@@ -10,8 +10,10 @@
 #include "MainWindow.h"
 
 int main(int argc, char* argv[]) {
-    CrashReporter::install();
+    // Started by the crash handler, this process only shows the report; it
+    // installs no handlers, so a failure of its own cannot start another one.
     if (CrashReporter::isReporterProcess()) return CrashReporter::runReporter(argc, argv);
+    CrashReporter::install();
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     auto app = std::make_unique<QApplication>(argc, argv);

@@ -1,12 +1,15 @@
-// Settings file: round trip, missing keys, missing file, output-folder fallbacks.
+// Settings file: round trip, missing keys, missing file, output-folder fallbacks,
+// and the shipped output folder in the home of whoever runs the program.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include "ConfigStore.h"
+#include "qt_test_support.h"
 
 namespace {
 
@@ -208,6 +211,102 @@ TEST_F(ConfigStoreTest, OutputFolderFallbacks) {
         if (row.expected != dir.path() + "/p/q/") {
             EXPECT_TRUE(QDir(c.baseDir).exists());
         }
+    }
+}
+
+// Sets HOME for one scope and restores it afterwards.
+class ScopedHome {
+public:
+    explicit ScopedHome(const QString& home)
+        : saved_(qgetenv("HOME")), had_(qEnvironmentVariableIsSet("HOME")) {
+        qputenv("HOME", QFile::encodeName(home));
+    }
+    ~ScopedHome() {
+        if (had_) {
+            qputenv("HOME", saved_);
+        } else {
+            qunsetenv("HOME");
+        }
+    }
+
+private:
+    QByteArray saved_;
+    bool had_;
+};
+
+// The output-folder line exactly as the file holds it.
+QString storedBaseDirLine(const QString& ini) {
+    QFile f(ini);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("BaseDir=")) return QString::fromUtf8(line.trimmed());
+    }
+    return {};
+}
+
+// One program folder with the shipped file, used by two users in turn: each
+// gets the OutPut folder in their own home, and saving other settings keeps
+// the file's home-relative text.
+TEST_F(ConfigStoreTest, ShippedOutputFolderIsInTheHomeOfWhoeverRunsTheProgram) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("program"));
+    const QString ini = dir.path() + "/program/Vellora.ini";
+    ASSERT_TRUE(QFile::copy(VELLORA_SHIPPED_INI, ini));
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_EQ(storedBaseDirLine(ini), "BaseDir=~/OutPut/");
+
+    QTemporaryDir homeA;
+    QTemporaryDir homeB;
+    for (const QTemporaryDir* home : {&homeA, &homeB}) {
+        SCOPED_TRACE(home->path().toStdString());
+        ScopedHome user(home->path());
+        const QString expected = home->path() + "/OutPut/";
+        EXPECT_EQ(AppConfig().baseDir, expected);
+
+        AppConfig c;
+        ASSERT_EQ(ConfigStore::load(c, ini, fallbacks()), ConfigStore::Ok);
+        EXPECT_EQ(c.baseDir, expected);
+        EXPECT_TRUE(QDir(expected).exists());
+
+        c.namePrefix = QFileInfo(home->path()).fileName();
+        ASSERT_EQ(ConfigStore::save(c, ini), ConfigStore::Ok);
+        EXPECT_EQ(storedBaseDirLine(ini), "BaseDir=~/OutPut/");
+        AppConfig again;
+        ASSERT_EQ(ConfigStore::load(again, ini, fallbacks()), ConfigStore::Ok);
+        EXPECT_EQ(again.namePrefix, c.namePrefix);
+        EXPECT_EQ(again.baseDir, expected);
+    }
+
+    // A folder the user chooses is stored as it is.
+    ScopedHome user(homeA.path());
+    AppConfig c;
+    ASSERT_EQ(ConfigStore::load(c, ini, fallbacks()), ConfigStore::Ok);
+    c.baseDir = dir.path() + "/chosen/";
+    ASSERT_EQ(ConfigStore::save(c, ini), ConfigStore::Ok);
+    EXPECT_EQ(storedBaseDirLine(ini), "BaseDir=" + dir.path() + "/chosen/");
+}
+
+// Home-relative values in the file and what they name.
+TEST_F(ConfigStoreTest, HomeRelativeOutputFolder) {
+    QTemporaryDir home;
+    ScopedHome user(home.path());
+    ASSERT_TRUE(QDir(home.path()).mkdir("Scans"));
+    struct Row {
+        QString stored;
+        QString expected;
+    };
+    const std::vector<Row> rows = {
+        {"~/OutPut/", home.path() + "/OutPut/"},
+        {"~/Scans", home.path() + "/Scans"},
+        {"~", home.path()},
+        // A "~" elsewhere in the path is an ordinary character.
+        {dir.path() + "/~/", dir.path() + "/~/"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored.toStdString());
+        writeFile("[Software]\nBaseDir=" + QFile::encodeName(row.stored) + "\n");
+        AppConfig c;
+        ASSERT_EQ(ConfigStore::load(c, ini(), fallbacks()), ConfigStore::Ok);
+        EXPECT_EQ(c.baseDir, row.expected);
     }
 }
 
