@@ -1,6 +1,7 @@
 // vellora-scan's work: read each input, run the bindings, write new files.
 #include "ScanCommands.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -10,56 +11,124 @@
 #include <unistd.h>
 
 #include "BookPages.h"
+#include "CodeLines.h"
 #include "OutputFiles.h"
+#include "vellora/library_name.h"
+
+namespace {
+
+QString libraryName(const char* baseName) {
+    return QString::fromStdString(vellora::libraryFileName(baseName));
+}
+
+}  // namespace
+
+QString bookFailureText(int status) {
+    switch (status) {
+        case -1:
+            return QStringLiteral(
+                "the open book does not reach across the middle of the photo: centre the book "
+                "under the camera with its fold near the middle");
+        case -2:
+            return QStringLiteral(
+                "no outline of an open book found: lay the book open on a plain, darker "
+                "background");
+        case -7:
+            return QStringLiteral(
+                "the book touches the top or bottom edge of the photo: leave a margin");
+        case -8:
+            return QStringLiteral(
+                "a page came out empty: light both pages evenly and keep them fully in view");
+        case -9:
+            return QStringLiteral(
+                "the edges of the pages are too short or broken: let the open book fill more of "
+                "the photo and keep its edges free");
+        case 0:
+            return QStringLiteral("the pages could not be flattened");
+        default:
+            return QStringLiteral("the book could not be split");
+    }
+}
 
 ScanCommands::ScanCommands(QTextStream& out, QTextStream& err)
-    : out_(out), err_(err), showProgress_(isatty(STDERR_FILENO) != 0) {}
+    : out_(out), err_(err), terminal_(isatty(STDERR_FILENO) != 0) {}
 
 bool ScanCommands::loadImageLibrary(bool needBook) {
     if (imageLoad_ == 0) imageLoad_ = image_.Load();
     const bool ok = imageLoad_ == CImageProcess::Loaded ||
                     (!needBook && imageLoad_ == CImageProcess::BookLibraryMissing);
     if (!ok) {
+        const QString needed =
+            imageLoad_ == CImageProcess::BookLibraryMissing
+                ? libraryName("ZELK_BookProcessingDll")
+                : libraryName("ZELK_ImageProcessingMod") +
+                      (needBook ? " and " + libraryName("ZELK_BookProcessingDll") : QString());
         err_ << "vellora-scan: the processing libraries cannot be loaded (code " << imageLoad_
-             << ")\n";
+             << "): " << needed << " must lie complete beside vellora-scan in "
+             << QDir::toNativeSeparators(QCoreApplication::applicationDirPath())
+             << "; -v names a missing function\n";
     }
     return ok;
 }
 
 bool ScanCommands::prepareOutputDir(const QString& dir) {
-    if (dir.isEmpty()) {
-        err_ << "vellora-scan: no output folder given (-o DIR)\n";
+    const QFileInfo info(dir);
+    if (info.exists() && !info.isDir()) {
+        err_ << "vellora-scan: the output folder " << dir
+             << " is a file: give a folder with -o DIR\n";
         return false;
     }
     if (!QDir().mkpath(dir)) {
-        err_ << "vellora-scan: cannot create the output folder " << dir << "\n";
+        err_ << "vellora-scan: cannot create the output folder " << dir
+             << ": check that its parent exists as a folder and is writable\n";
+        return false;
+    }
+    if (!QFileInfo(dir).isWritable()) {
+        err_ << "vellora-scan: cannot write into the output folder " << dir
+             << ": choose a folder you may write into\n";
         return false;
     }
     return true;
 }
 
-QImage ScanCommands::readImage(const QString& path) {
+QImage ScanCommands::readImage(const QString& path, QString* error) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull()) {
-        fail(path, QStringLiteral("cannot read the image (%1)").arg(reader.errorString()));
+        *error = QStringLiteral("cannot read the image (%1)").arg(reader.errorString());
+        fail(path, *error);
         return {};
     }
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
+void ScanCommands::clearProgress() {
+    if (!progressShown_) return;
+    err_ << "\r\x1b[K";
+    err_.flush();
+    progressShown_ = false;
+}
+
+void ScanCommands::writeLine(const QString& line) {
+    // Only a terminal shared with the progress line needs it out of the way.
+    if (isatty(STDOUT_FILENO)) clearProgress();
+    out_ << line << "\n";
+    out_.flush();
+}
+
 void ScanCommands::fail(const QString& file, const QString& message) {
-    if (showProgress_) err_ << "\n";
+    clearProgress();
     err_ << "vellora-scan: " << file << ": " << message << "\n";
     err_.flush();
 }
 
 void ScanCommands::progress(int index, int count, const QString& file) {
-    if (!showProgress_ || count < 2) return;
-    err_ << "\r[" << index + 1 << "/" << count << "] " << QFileInfo(file).fileName() << "\x1b[K";
-    if (index + 1 == count) err_ << "\n";
+    if (!terminal_ || count < kProgressFrom) return;
+    err_ << "\r[" << index + 1 << "/" << count << "] " << escapeForLine(QFileInfo(file).fileName())
+         << "\x1b[K";
     err_.flush();
+    progressShown_ = true;
 }
 
 bool ScanCommands::save(const QImage& image, const ScanOptions& options, const QString& input,
@@ -72,24 +141,37 @@ bool ScanCommands::save(const QImage& image, const ScanOptions& options, const Q
         fail(input, error);
         return false;
     }
-    out_ << written << "\n";
-    out_.flush();
+    writeLine(written);
     return true;
 }
 
-template <typename Work>
-int ScanCommands::forEachImage(const QStringList& files, Work work) {
+template <typename Work, typename Unreadable>
+int ScanCommands::forEachImage(const QStringList& files, Work work, Unreadable unreadable) {
     int failed = 0;
     for (int i = 0; i < files.size(); ++i) {
         progress(i, files.size(), files[i]);
-        const QImage frame = readImage(files[i]);
-        if (frame.isNull() || !work(files[i], frame)) ++failed;
+        QString error;
+        const QImage frame = readImage(files[i], &error);
+        if (frame.isNull()) {
+            unreadable(files[i], error);
+            ++failed;
+        } else if (!work(files[i], frame)) {
+            ++failed;
+        }
+    }
+    if (terminal_ && files.size() >= kProgressFrom) {
+        err_ << "\r[" << files.size() << "/" << files.size() << "] done";
+        if (failed > 0) err_ << ", " << failed << " failed";
+        err_ << "\x1b[K\n";
+        err_.flush();
+        progressShown_ = false;
     }
     return failed == 0 ? ExitOk : ExitSomeFailed;
 }
 
 int ScanCommands::doc(const ScanOptions& options) {
-    if (!prepareOutputDir(options.outputDir) || !loadImageLibrary(false)) return ExitNoLibrary;
+    if (!loadImageLibrary(false)) return ExitNoLibrary;
+    if (!prepareOutputDir(options.outputDir)) return ExitOutputDir;
     static const char* kSuffix[] = {"_cut", "_enhanced", "_grey", "_original"};
     return forEachImage(options.files, [&](const QString& file, const QImage& frame) {
         QImage result;
@@ -108,7 +190,8 @@ int ScanCommands::doc(const ScanOptions& options) {
                 break;
         }
         if (result.isNull()) {
-            fail(file, QStringLiteral("no document found"));
+            fail(file, QStringLiteral("no document found: lay the page on a plain, darker "
+                                      "background with a margin around it"));
             return false;
         }
         if (options.rotation != 0) {
@@ -120,7 +203,8 @@ int ScanCommands::doc(const ScanOptions& options) {
 }
 
 int ScanCommands::id(const ScanOptions& options) {
-    if (!prepareOutputDir(options.outputDir) || !loadImageLibrary(false)) return ExitNoLibrary;
+    if (!loadImageLibrary(false)) return ExitNoLibrary;
+    if (!prepareOutputDir(options.outputDir)) return ExitOutputDir;
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
         err_ << "vellora-scan: cannot create a temporary folder\n";
@@ -129,11 +213,13 @@ int ScanCommands::id(const ScanOptions& options) {
     QStringList sides;
     const char* names[] = {"front", "back"};
     for (int i = 0; i < 2; ++i) {
-        const QImage frame = readImage(options.files[i]);
+        QString error;
+        const QImage frame = readImage(options.files[i], &error);
         if (frame.isNull()) return ExitSomeFailed;
         const QImage card = image_.CalibrateCard(frame, options.identify);
         if (card.isNull()) {
-            fail(options.files[i], QStringLiteral("no card found"));
+            fail(options.files[i], QStringLiteral("no card found: lay the card on a plain, darker "
+                                                  "background with a margin around it"));
             return ExitSomeFailed;
         }
         const QString path = scratch.filePath(QString::fromLatin1(names[i]) + ".png");
@@ -152,12 +238,32 @@ int ScanCommands::id(const ScanOptions& options) {
 }
 
 int ScanCommands::book(const ScanOptions& options) {
-    if (!prepareOutputDir(options.outputDir) || !loadImageLibrary(true)) return ExitNoLibrary;
+    if (!loadImageLibrary(true)) return ExitNoLibrary;
+    if (!prepareOutputDir(options.outputDir)) return ExitOutputDir;
+    const bool blackWhite = !options.color;
     return forEachImage(options.files, [&](const QString& file, const QImage& frame) {
         QImage left, right;
-        const int status = image_.SplitBook(frame, options.flatten, !options.color, &left, &right);
+        int status;
+        if (blackWhite && !options.flatten) {
+            // The book library turns pages black and white only while it
+            // flattens them; unflattened pages are split as they are and
+            // binarised by the image library instead.
+            status = image_.SplitBook(frame, false, false, &left, &right);
+            if (status > 0) {
+                left = image_.Binarise(left);
+                right = image_.Binarise(right);
+                if (left.isNull() || right.isNull()) {
+                    fail(file, QStringLiteral("the pages could not be turned black and white"));
+                    return false;
+                }
+            }
+        } else {
+            status = image_.SplitBook(frame, options.flatten, blackWhite, &left, &right);
+        }
         if (status <= 0 || left.isNull() || right.isNull()) {
-            fail(file, QStringLiteral("no open book found (code %1)").arg(status));
+            fail(file, QStringLiteral("no open book found (code %1): %2")
+                           .arg(status)
+                           .arg(bookFailureText(status)));
             return false;
         }
         if (options.merge) {
@@ -171,14 +277,31 @@ int ScanCommands::book(const ScanOptions& options) {
 int ScanCommands::qr(const ScanOptions& options) {
     CQRCodeProcess decoder;
     if (decoder.Load() != 1) {
-        err_ << "vellora-scan: the QR-code library cannot be loaded\n";
+        err_ << "vellora-scan: the QR-code library cannot be loaded: " << libraryName("ZELK_QRCode")
+             << " must lie complete beside vellora-scan in "
+             << QDir::toNativeSeparators(QCoreApplication::applicationDirPath())
+             << "; -v names a missing function\n";
         return ExitNoLibrary;
     }
-    return forEachImage(options.files, [&](const QString& file, const QImage& frame) {
-        for (const QString& text : decoder.Decode(frame)) out_ << file << ": " << text << "\n";
-        out_.flush();
-        return true;
-    });
+    return forEachImage(
+        options.files,
+        [&](const QString& file, const QImage& frame) {
+            const std::vector<DecodedSymbol> symbols = decoder.DecodeSymbols(frame);
+            if (options.json && symbols.empty()) writeLine(noCodeJsonLine(file));
+            for (const DecodedSymbol& symbol : symbols) {
+                if (options.json) {
+                    writeLine(codeJsonLine(file, symbol));
+                } else {
+                    const QString text =
+                        QString::fromUtf8(symbol.data.constData(), symbol.data.size());
+                    writeLine(escapeForLine(file) + QStringLiteral(": ") + escapeForLine(text));
+                }
+            }
+            return true;
+        },
+        [&](const QString& file, const QString& error) {
+            if (options.json) writeLine(errorJsonLine(file, error));
+        });
 }
 
 int ScanCommands::corners(const ScanOptions& options) {
@@ -186,10 +309,9 @@ int ScanCommands::corners(const ScanOptions& options) {
     return forEachImage(options.files, [&](const QString& file, const QImage& frame) {
         int status = 0;
         const CornerQuad quad = image_.DetectCorners(frame, options.detectMode, &status);
-        out_ << file << " " << status;
-        for (int v : quad.q) out_ << " " << v;
-        out_ << "\n";
-        out_.flush();
+        QString line = file + QLatin1Char(' ') + QString::number(status);
+        for (int v : quad.q) line += QLatin1Char(' ') + QString::number(v);
+        writeLine(line);
         return true;
     });
 }

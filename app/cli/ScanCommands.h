@@ -9,7 +9,13 @@
 #include "CQRCodeProcess.h"
 
 // Exit codes.
-enum ScanExit { ExitOk = 0, ExitSomeFailed = 1, ExitUsage = 2, ExitNoLibrary = 3 };
+enum ScanExit {
+    ExitOk = 0,          // every input done
+    ExitSomeFailed = 1,  // at least one input failed; the others were processed
+    ExitUsage = 2,       // bad command line
+    ExitNoLibrary = 3,   // a processing library or one of its functions is missing
+    ExitOutputDir = 4,   // the output folder cannot be created or written into
+};
 
 enum class DocVariant { Cut, Enhance, Grey, Original };
 
@@ -22,8 +28,13 @@ struct ScanOptions {
     bool flatten = true;
     bool color = false;
     bool merge = false;
+    bool json = false;
     int detectMode = 0;
 };
+
+// What the user can do about a failed book split, by the status the split
+// returned.
+QString bookFailureText(int status);
 
 class ScanCommands {
 public:
@@ -35,22 +46,34 @@ public:
     int qr(const ScanOptions& options);
     int corners(const ScanOptions& options);
 
+    // A progress line is drawn on stderr from this many inputs on, when
+    // stderr is a terminal.
+    static constexpr int kProgressFrom = 4;
+
 private:
     bool loadImageLibrary(bool needBook);
     bool prepareOutputDir(const QString& dir);
-    QImage readImage(const QString& path);
+    QImage readImage(const QString& path, QString* error);
     bool save(const QImage& image, const ScanOptions& options, const QString& input,
               const QString& suffix);
-    void progress(int index, int count, const QString& file);
+    void writeLine(const QString& line);
     void fail(const QString& file, const QString& message);
+    void progress(int index, int count, const QString& file);
+    void clearProgress();
     // Reads each input in turn (with the progress line) and hands the readable
-    // ones to work, which returns false on failure. Returns the exit code.
+    // ones to work, which returns false on failure; unreadable ones are
+    // reported and passed to unreadable(file, error). Returns the exit code.
+    template <typename Work, typename Unreadable>
+    int forEachImage(const QStringList& files, Work work, Unreadable unreadable);
     template <typename Work>
-    int forEachImage(const QStringList& files, Work work);
+    int forEachImage(const QStringList& files, Work work) {
+        return forEachImage(files, work, [](const QString&, const QString&) {});
+    }
 
     QTextStream& out_;
     QTextStream& err_;
     CImageProcess image_;
     int imageLoad_ = 0;
-    bool showProgress_ = false;
+    bool terminal_ = false;       // stderr is a terminal
+    bool progressShown_ = false;  // a progress line waits on stderr
 };

@@ -2,6 +2,7 @@
 // that are already on disk.
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QtGlobal>
 
 #include <cstdio>
 
@@ -18,15 +19,30 @@ const char kUsage[] =
     "      straighten both sides of an identity card and compose them on one page;\n"
     "      --identify also turns each side landscape and upright\n"
     "  vellora-scan book [--no-flatten] [--color] [--merge] FILES... -o DIR\n"
-    "      split each photo of an open book into its left and right page (flattened,\n"
-    "      black and white unless --no-flatten / --color); --merge puts them side by side\n"
-    "  vellora-scan qr FILES...\n"
-    "      print the texts of the QR codes, one per line, prefixed by the file name\n"
+    "      split each photo of an open book into its left and right page, each flattened\n"
+    "      and black and white; --no-flatten keeps the pages as split (still black and\n"
+    "      white), --color keeps their colours, --merge puts both pages side by side\n"
+    "  vellora-scan qr [--json] FILES...\n"
+    "      print one line per code, \"file: text\", with backslashes, line breaks, tabs and\n"
+    "      other control characters escaped (\\\\, \\n, \\r, \\t, \\xHH); --json prints JSON\n"
+    "      Lines instead: {\"file\",\"type\",\"text\",\"points\"} per code, "
+    "{\"file\",\"codes\":[]}\n"
+    "      for a file without a code and {\"file\",\"error\"} for one that cannot be read\n"
     "  vellora-scan corners [--card] FILES...\n"
     "      print the detection status and the eight corner values of each photo\n"
     "\n"
-    "Outputs are named after the inputs and never replace an existing file. Exit codes:\n"
-    "0 all done, 1 some files failed, 2 usage error, 3 libraries missing.\n";
+    "Options for every command:\n"
+    "  -v, --verbose   also print the processing libraries' debug messages\n"
+    "\n"
+    "Outputs are named after the inputs and never replace an existing file. From four\n"
+    "inputs on, a progress line is shown on stderr when it is a terminal.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  every input done\n"
+    "  1  some inputs failed (each named on stderr; the others were processed)\n"
+    "  2  usage error\n"
+    "  3  processing libraries missing\n"
+    "  4  the output folder cannot be created or written into\n";
 
 struct Parsed {
     QString command;
@@ -79,6 +95,8 @@ Parsed parse(const QStringList& args) {
             o.color = true;
         } else if (p.command == "book" && a == "--merge") {
             o.merge = true;
+        } else if (p.command == "qr" && a == "--json") {
+            o.json = true;
         } else if (p.command == "corners" && a == "--card") {
             o.detectMode = 1;
         } else if (a.startsWith("-") && a != "-") {
@@ -100,13 +118,27 @@ Parsed parse(const QStringList& args) {
     return p;
 }
 
+// The bindings report through qDebug; without -v only warnings and worse
+// reach stderr.
+bool verbose = false;
+QtMessageHandler defaultHandler = nullptr;
+
+void filterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!verbose && (type == QtDebugMsg || type == QtInfoMsg)) return;
+    if (defaultHandler) defaultHandler(type, context, message);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    defaultHandler = qInstallMessageHandler(filterMessages);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments().mid(1);
+    for (const char* flag : {"-v", "--verbose"}) {
+        verbose = args.removeAll(QLatin1String(flag)) > 0 || verbose;
+    }
     if (args.isEmpty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         (args.isEmpty() ? err : out) << kUsage;
         return args.isEmpty() ? ExitUsage : ExitOk;

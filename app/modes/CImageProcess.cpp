@@ -220,6 +220,18 @@ int CImageProcess::SplitBook(const QImage& image, bool flatten, bool blackWhite,
     return status;
 }
 
+QImage CImageProcess::Binarise(const QImage& image) const {
+    if (image.isNull() || api_.thresholdImage == nullptr) return {};
+    // packRows hands over a copy, which the library may reorder as it likes.
+    PixelBlock pixels = packRows(image);
+    PixelBlock result = PixelBlock::zeroed(size_t(image.width()) * image.height() * 3);
+    if (!pixels || !result) return {};
+    ImageBuffer out = {result.data.get(), 0, 0};
+    const int status = api_.thresholdImage(pixels.data.get(), image.width(), image.height(), &out);
+    if (status <= 0 || out.width != image.width() || out.height != image.height()) return {};
+    return wrapPadded(std::move(result), out.width, out.height);
+}
+
 QImage CImageProcess::ToGrey(const QImage& source) {
     const QImage image = asRgb888(source);
     if (image.isNull()) return {};

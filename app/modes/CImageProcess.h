@@ -75,6 +75,10 @@ public:
     // and white. Returns the split status (> 0 success); the pages are set only
     // on success.
     int SplitBook(const QImage& image, bool flatten, bool blackWhite, QImage* left, QImage* right);
+    // Black-and-white copy by the image library's adaptive threshold (window
+    // of an eighth of the height), the same size as the input; null image on
+    // failure or when the entry point is missing.
+    QImage Binarise(const QImage& image) const;
 
     // Integer luminance (299 R + 587 G + 114 B + 500) / 1000 in all three bytes.
     static QImage ToGrey(const QImage& image);

@@ -29,20 +29,32 @@ int CQRCodeProcess::Load(const QString& programDirArg) {
 
 QStringList CQRCodeProcess::Decode(const QImage& image) {
     QStringList texts;
+    for (const DecodedSymbol& symbol : DecodeSymbols(image)) {
+        // The text ends at its first NUL byte.
+        texts << QString::fromUtf8(
+            symbol.data.constData(),
+            static_cast<int>(qstrnlen(symbol.data.constData(), uint(symbol.data.size()))));
+    }
+    return texts;
+}
+
+std::vector<DecodedSymbol> CQRCodeProcess::DecodeSymbols(const QImage& image) {
+    std::vector<DecodedSymbol> symbols;
     results_.fill(QrSymbol{});
     qDebug() << "Define SImage";
-    if (decode_ == nullptr || image.isNull()) return texts;
+    if (decode_ == nullptr || image.isNull()) return symbols;
     PixelBlock pixels = packRows(image);
-    if (!pixels) return texts;
+    if (!pixels) return symbols;
 
     QrImage frame = {pixels.data.get(), image.width(), image.height()};
     const int found = decode_(&frame, results_.data(), static_cast<int32_t>(results_.size()));
     // The table holds 32 records; symbols beyond them are counted but not kept.
     const int readable = std::min<int>(found, static_cast<int>(results_.size()));
     for (int i = 0; i < readable; ++i) {
-        const QrSymbol& symbol = results_[i];
-        const size_t length = strnlen(symbol.text, sizeof symbol.text);
-        texts << QString::fromUtf8(symbol.text, static_cast<int>(length));
+        const QrSymbol& record = results_[i];
+        const int length =
+            std::clamp<int>(record.textLength, 0, static_cast<int>(sizeof record.text));
+        symbols.push_back({record.symbolType, QByteArray(record.text, length), record.x, record.y});
     }
-    return texts;
+    return symbols;
 }

@@ -229,6 +229,51 @@ TEST(CQRCodeProcess, DecodesUtf8TextIntact) {
     EXPECT_EQ(missing.Decode(qrPhoto(640, 480, "x")), QStringList{});
 }
 
+TEST(CQRCodeProcess, SymbolsCarryTypeBytesAndPoint) {
+    CQRCodeProcess qr;
+    ASSERT_EQ(qr.Load(distDir()), 1);
+    const QByteArray bytes("before\0after", 12);
+    const std::vector<DecodedSymbol> symbols = qr.DecodeSymbols(qrPhoto(1024, 768, bytes));
+    ASSERT_EQ(symbols.size(), 1u);
+    EXPECT_EQ(symbols[0].type, ZELK_QRCODE_TYPE_QR);
+    EXPECT_EQ(symbols[0].data, bytes);  // the NUL byte and what follows it kept
+    // The reported point is a corner of the code in the middle of the photo.
+    EXPECT_GT(symbols[0].x, 1024 / 4);
+    EXPECT_LT(symbols[0].x, 1024 * 3 / 4);
+    EXPECT_GT(symbols[0].y, 768 / 4);
+    EXPECT_LT(symbols[0].y, 768 * 3 / 4);
+    // The text list reads up to the first NUL.
+    EXPECT_EQ(qr.Decode(qrPhoto(1024, 768, bytes)), QStringList{"before"});
+    EXPECT_TRUE(qr.DecodeSymbols(uniformPhoto(640, 480, 200)).empty());
+}
+
+TEST(CImageProcess, BinariseKeepsTheSizeAndGivesTwoLevels) {
+    // 801 × 3 bytes per row is not a multiple of 4.
+    const ScenePhoto photo = documentPhoto(801, 601, 460, 340, 7);
+    const QImage bw = library().Binarise(photo.image);
+    ASSERT_EQ(bw.size(), photo.image.size());
+    EXPECT_EQ(bw.format(), QImage::Format_RGB888);
+    bool black = false, white = false;
+    for (int y = 0; y < bw.height(); ++y)
+        for (int x = 0; x < bw.width(); ++x) {
+            const QRgb c = bw.pixel(x, y);
+            ASSERT_TRUE(c == qRgb(0, 0, 0) || c == qRgb(255, 255, 255)) << x << "," << y;
+            (c == qRgb(0, 0, 0) ? black : white) = true;
+        }
+    EXPECT_TRUE(black && white);
+    // Even grey is all white; the caller's image is left as it was.
+    const QImage grey = uniformPhoto(333, 50, 128);
+    QImage expected(grey.size(), QImage::Format_RGB888);
+    expected.fill(Qt::white);
+    EXPECT_EQ(library().Binarise(grey), expected);
+    EXPECT_EQ(grey, uniformPhoto(333, 50, 128));
+    EXPECT_TRUE(library().Binarise(QImage()).isNull());
+}
+
+TEST_F(StandInLibrary, FailedBinarisationGivesNoImage) {
+    EXPECT_TRUE(process.Binarise(uniformPhoto(100, 100, 90)).isNull());
+}
+
 TEST(MergePages, CentresBothPagesOnWhite) {
     QImage left(100, 200, QImage::Format_RGB888);
     left.fill(Qt::black);

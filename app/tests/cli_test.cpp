@@ -5,10 +5,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <map>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "qt_test_support.h"
 #include "scene_photos.h"
@@ -22,13 +32,89 @@ struct ScanRun {
     QString err;
 };
 
-ScanRun scan(const QStringList& args) {
+QString scanProgram() {
+    return QString::fromLocal8Bit(std::getenv("VELLORA_DIST_DIR")) + "/vellora-scan";
+}
+
+ScanRun scan(const QStringList& args, const QString& program = scanProgram()) {
     QProcess process;
-    process.start(QString::fromLocal8Bit(std::getenv("VELLORA_DIST_DIR")) + "/vellora-scan", args);
+    process.start(program, args);
     EXPECT_TRUE(process.waitForFinished(120000));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Runs vellora-scan with stderr on a pseudo-terminal (stdout discarded) and
+// returns what the terminal received.
+ScanRun scanWithTerminal(const QStringList& args) {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal";
+        return {-1, {}, {}};
+    }
+    const QByteArray program = QFile::encodeName(scanProgram());
+    std::vector<QByteArray> storage{program};
+    for (const QString& a : args) storage.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : storage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    posix_spawn_file_actions_addclose(&actions, slave);
+    posix_spawn_file_actions_addclose(&actions, master);
+    pid_t pid = -1;
+    const int spawned =
+        posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(slave);
+    QByteArray terminal;
+    if (spawned == 0) {
+        // Reading ends with EIO once the child has closed the terminal.
+        char buffer[4096];
+        for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) terminal.append(buffer, n);
+    }
+    close(master);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
+        ADD_FAILURE() << "vellora-scan did not run";
+        return {-1, {}, {}};
+    }
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, QString::fromUtf8(terminal)};
+}
+
+// Every pixel has red equal to green and blue within the book library's
+// blue lift of its black-and-white rendering.
+bool blackAndWhite(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (qRed(c) != qGreen(c) || std::abs(qBlue(c) - qGreen(c)) > 11) return false;
+        }
+    return true;
+}
+
+// The paper of the drawn book is slightly warm: in colour, most pixels have
+// red above green.
+bool inColour(const QImage& image) {
+    long warm = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            warm += qRed(c) > qGreen(c);
+        }
+    return warm > long(image.width()) * image.height() / 2;
+}
+
+QJsonObject parseJsonLine(const QString& line) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+    EXPECT_TRUE(doc.isObject()) << line.toStdString();
+    return doc.object();
 }
 
 QStringList filesIn(const QString& dir) {
@@ -46,6 +132,7 @@ protected:
         cardPhoto(1280, 960, 5).image.save(in + "/front.png");
         cardPhoto(1280, 960, -4).image.save(in + "/back.png");
         qrPhoto(1024, 768, "INV-2026-0042").save(in + "/invoice.png");
+        qrPhoto(1024, 768, trickyText().toUtf8()).save(in + "/tricky.png");
         uniformPhoto(640, 480, 100).save(in + "/desk.png");
         QFile bad(in + "/broken.jpg");
         bad.open(QIODevice::WriteOnly);
@@ -60,6 +147,15 @@ protected:
     }
     static void TearDownTestSuite() { delete inputs; }
     static QString input(const QString& name) { return inputs->path() + "/" + name; }
+    // A code whose text would break a line: line breaks, a tab, a backslash,
+    // a control character and non-ASCII letters. zbar guesses the encoding of
+    // a code from its bytes; the Chinese characters keep it from reading a
+    // short text as Shift-JIS.
+    static QString trickyText() {
+        return QString::fromUtf8(
+            "Zeile 1\nZeile 2\r\tGr\xc3\xbc\xc3\x9f"
+            "e aus Z\xc3\xbcrich \xe2\x80\x93 \xe6\x9d\xb1\xe4\xba\xac \\ end\x01!");
+    }
 
     QTemporaryDir out;
     static QTemporaryDir* inputs;
@@ -80,6 +176,8 @@ TEST_F(ScanCli, UsageErrors) {
         {{"id", input("front.png"), "-o", "x"}, 2},  // one side only
         {{"book", "--flatten-harder", input("book.png"), "-o", "x"}, 2},
         {{"qr"}, 2},
+        {{"qr", "--json"}, 2},
+        {{"corners", "--json", input("page2.png")}, 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args.join(' ').toStdString());
@@ -89,7 +187,10 @@ TEST_F(ScanCli, UsageErrors) {
             EXPECT_TRUE(run.err.contains("Usage:"));
         }
     }
-    EXPECT_TRUE(scan({"--help"}).out.contains("vellora-scan book"));
+    const QString help = scan({"--help"}).out;
+    EXPECT_TRUE(help.contains("vellora-scan book"));
+    for (const char* code : {"0  ", "1  ", "2  ", "3  ", "4  "})
+        EXPECT_TRUE(help.contains(QLatin1String("\n  ") + code)) << code;
 }
 
 TEST_F(ScanCli, DocumentsAreCutAndABadFileDoesNotStopTheOthers) {
@@ -182,6 +283,203 @@ TEST_F(ScanCli, QrTextsAndCorners) {
     ASSERT_EQ(first.size(), 10);  // the path has no blank: name, status, eight values
     EXPECT_GT(first[1].toInt(), 0);
     EXPECT_TRUE(lines[1].endsWith(" -2 0 0 0 0 0 0 0 0")) << lines[1].toStdString();
+}
+
+TEST_F(ScanCli, EachBookFlagAlone) {
+    const struct {
+        QStringList flags;
+        bool merged, flattened, blackWhite;
+    } rows[] = {
+        {{}, false, true, true},
+        {{"--no-flatten"}, false, false, true},
+        {{"--color"}, false, true, false},
+        {{"--merge"}, true, true, true},
+        {{"--no-flatten", "--color"}, false, false, false},
+    };
+    std::map<QString, QSize> leftSize;
+    for (const auto& row : rows) {
+        const QString name = row.flags.join(' ');
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir dir;
+        const ScanRun run = scan(QStringList{"book"} + row.flags +
+                                 QStringList{input("book.png"), "-o", dir.path()});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QList<QImage> pages;
+        if (row.merged) {
+            ASSERT_EQ(filesIn(dir.path()), QStringList{"book_PAGES.png"});
+            const QImage merged(dir.filePath("book_PAGES.png"));
+            pages << merged.copy(0, 0, merged.width() / 2, merged.height());
+            EXPECT_TRUE(blackAndWhite(merged));
+        } else {
+            ASSERT_EQ(filesIn(dir.path()), (QStringList{"book_LEFT.png", "book_RIGHT.png"}));
+            pages << QImage(dir.filePath("book_LEFT.png"))
+                  << QImage(dir.filePath("book_RIGHT.png"));
+        }
+        for (const QImage& page : pages) {
+            ASSERT_FALSE(page.isNull());
+            // A flattened page has the library's fixed proportion.
+            EXPECT_EQ(page.width() == int(0.71 * page.height()), row.flattened)
+                << page.width() << "x" << page.height();
+            EXPECT_EQ(blackAndWhite(page), row.blackWhite);
+            EXPECT_EQ(inColour(page), !row.blackWhite);
+        }
+        leftSize[name] = pages[0].size();
+    }
+    // Unflattened pages are the split pages, whether black and white or in colour.
+    EXPECT_EQ(leftSize["--no-flatten"], leftSize["--no-flatten --color"]);
+}
+
+TEST_F(ScanCli, BookFailureSaysWhatToDo) {
+    using namespace zelk::book::testing;
+    BookLayout layout;
+    layout.bottom = 1960;  // the pages run out at the bottom of the photo
+    const SyntheticBook book = drawOpenBook(layout);
+    const QString path = out.path() + "/cut-off book.png";
+    ASSERT_TRUE(QImage(book.rgb.data, book.rgb.cols, book.rgb.rows, int(book.rgb.step),
+                       QImage::Format_RGB888)
+                    .save(path));
+    const ScanRun run = scan({"book", path, "-o", out.path() + "/pages"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(
+        "(code -7): the book touches the top or bottom edge of the photo: leave a margin"))
+        << run.err.toStdString();
+}
+
+TEST_F(ScanCli, QrLinesEscapeWhatWouldBreakThem) {
+    const ScanRun run = scan({"qr", input("tricky.png"), input("invoice.png")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(
+        run.out,
+        input("tricky.png") +
+            QString::fromUtf8(
+                ": Zeile 1\\nZeile 2\\r\\tGr\xc3\xbc\xc3\x9f"
+                "e aus Z\xc3\xbcrich \xe2\x80\x93 \xe6\x9d\xb1\xe4\xba\xac \\\\ end\\x01!\n") +
+            input("invoice.png") + ": INV-2026-0042\n");
+}
+
+TEST_F(ScanCli, QrJsonLinesAccountForEveryInput) {
+    const QStringList files = {input("tricky.png"), input("desk.png"), input("broken.jpg"),
+                               input("invoice.png")};
+    const ScanRun run = scan(QStringList{"qr", "--json"} + files);
+    EXPECT_EQ(run.exitCode, 1);  // broken.jpg
+    const QStringList lines = run.out.split('\n');
+    ASSERT_EQ(lines.size(), 5) << run.out.toStdString();  // four lines, each ended
+    EXPECT_TRUE(lines[4].isEmpty());
+    EXPECT_TRUE(
+        lines[0].contains(QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                                            "e")));  // UTF-8 kept
+    EXPECT_FALSE(lines[0].contains('\r') || lines[0].contains('\t') || lines[0].contains(QChar(1)));
+
+    const QJsonObject tricky = parseJsonLine(lines[0]);
+    EXPECT_EQ(tricky.keys(), (QStringList{"file", "points", "text", "type"}));
+    EXPECT_EQ(tricky["file"].toString(), files[0]);
+    EXPECT_EQ(tricky["type"].toString(), "QR-Code");
+    EXPECT_EQ(tricky["text"].toString(), trickyText());
+    const QJsonArray points = tricky["points"].toArray();
+    ASSERT_EQ(points.size(), 1);
+    const QJsonArray point = points[0].toArray();
+    ASSERT_EQ(point.size(), 2);
+    EXPECT_GT(point[0].toInt(), 200);  // on the code in the middle of the 1024 x 768 photo
+    EXPECT_LT(point[0].toInt(), 824);
+    EXPECT_GT(point[1].toInt(), 100);
+    EXPECT_LT(point[1].toInt(), 668);
+
+    const QJsonObject desk = parseJsonLine(lines[1]);
+    EXPECT_EQ(desk.keys(), (QStringList{"codes", "file"}));
+    EXPECT_EQ(desk["file"].toString(), files[1]);
+    EXPECT_TRUE(desk["codes"].isArray() && desk["codes"].toArray().isEmpty());
+
+    const QJsonObject broken = parseJsonLine(lines[2]);
+    EXPECT_EQ(broken["file"].toString(), files[2]);
+    EXPECT_TRUE(broken["error"].toString().startsWith("cannot read the image"));
+
+    EXPECT_EQ(parseJsonLine(lines[3])["text"].toString(), "INV-2026-0042");
+}
+
+TEST_F(ScanCli, OutputFolderThatCannotBeMadeHasItsOwnCode) {
+    const QString file = out.path() + "/a-file";
+    QFile taken(file);
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    const struct {
+        QStringList args;
+    } rows[] = {
+        {{"doc", input("page2.png"), "-o", file}},
+        {{"doc", input("page2.png"), "-o", file + "/below"}},
+        {{"id", input("front.png"), input("back.png"), "-o", file + "/below"}},
+        {{"book", input("book.png"), "-o", file}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args.join(' ').toStdString());
+        const ScanRun run = scan(row.args);
+        EXPECT_EQ(run.exitCode, 4);
+        EXPECT_TRUE(run.err.contains("output folder")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_EQ(filesIn(out.path()), QStringList{"a-file"});
+}
+
+TEST_F(ScanCli, MissingLibrariesAreExitCodeThree) {
+    // The program alone in a folder: it finds none of its libraries.
+    const QString alone = out.path() + "/vellora-scan";
+    ASSERT_TRUE(QFile::copy(scanProgram(), alone));
+    const struct {
+        QStringList args;
+        const char* named;
+    } rows[] = {
+        {{"doc", input("page2.png"), "-o", out.path() + "/doc"}, "ZELK_ImageProcessingMod.so"},
+        {{"book", input("book.png"), "-o", out.path() + "/book"}, "ZELK_BookProcessingDll.so"},
+        {{"qr", input("invoice.png")}, "ZELK_QRCode.so"},
+        {{"corners", input("page2.png")}, "ZELK_ImageProcessingMod.so"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args.join(' ').toStdString());
+        const ScanRun run = scan(row.args, alone);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_TRUE(run.err.contains(row.named)) << run.err.toStdString();
+    }
+    EXPECT_EQ(filesIn(out.path()), QStringList{"vellora-scan"});  // no output folder made
+}
+
+TEST_F(ScanCli, LibraryDebugMessagesOnlyWhenVerbose) {
+    const struct {
+        QStringList args;
+        const char* message;
+    } rows[] = {
+        {{"qr", input("invoice.png")}, "Define SImage"},
+        {{"corners", input("page2.png")}, "ApplicationDirPath"},
+        {{"doc", input("page2.png"), "-o", "OUT"}, "BookDirPath"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args.join(' ').toStdString());
+        QStringList args = row.args;
+        args.replaceInStrings("OUT", out.path());
+        const ScanRun quiet = scan(args);
+        EXPECT_EQ(quiet.exitCode, 0);
+        EXPECT_TRUE(quiet.err.isEmpty()) << quiet.err.toStdString();
+        const ScanRun verbose = scan(QStringList{"-v"} + args);
+        EXPECT_EQ(verbose.exitCode, 0);
+        EXPECT_TRUE(verbose.err.contains(row.message)) << verbose.err.toStdString();
+        EXPECT_EQ(verbose.out.count('\n'), quiet.out.count('\n'));
+    }
+}
+
+TEST_F(ScanCli, ProgressLineOnlyOnATerminal) {
+    const QStringList four = {"corners", input("page2.png"), input("desk.png"),
+                              input("invoice.png"), input("front.png")};
+    const ScanRun piped = scan(four);
+    EXPECT_EQ(piped.exitCode, 0);
+    EXPECT_FALSE(piped.err.contains("[1/4]")) << piped.err.toStdString();
+
+    const ScanRun terminal = scanWithTerminal(four);
+    EXPECT_EQ(terminal.exitCode, 0);
+    EXPECT_TRUE(terminal.err.contains("\r[1/4] page2.png")) << terminal.err.toStdString();
+    EXPECT_TRUE(terminal.err.contains("\r[4/4] front.png"));
+    EXPECT_TRUE(terminal.err.endsWith("[4/4] done\x1b[K\r\n"));  // the terminal adds \r
+
+    const ScanRun few = scanWithTerminal({"corners", input("page2.png"), input("desk.png")});
+    EXPECT_EQ(few.exitCode, 0);
+    EXPECT_TRUE(few.err.isEmpty()) << few.err.toStdString();
 }
 
 }  // namespace
