@@ -67,6 +67,29 @@ void copyPixels(const cv::Mat& bgra, bool premultiply, cairo_surface_t* surface)
     cairo_surface_mark_dirty(surface);
 }
 
+// Maps the stored image (width x height surface units) onto the placement
+// rectangle of the upright picture. In unit coordinates (s, t) of the stored
+// image, the upright picture's (p, q) are, per EXIF orientation:
+//   1 (s, t)  2 (1-s, t)  3 (1-s, 1-t)  4 (s, 1-t)
+//   5 (t, s)  6 (1-t, s)  7 (1-t, 1-s)  8 (t, 1-s)
+cairo_matrix_t uprightOnPage(int orientation, uint32_t width, uint32_t height,
+                             const PagePlacement& placement) {
+    struct Turn {
+        double ps, pt, p0, qs, qt, q0;  // p = ps*s + pt*t + p0, q likewise
+    };
+    static const Turn kTurns[] = {
+        {1, 0, 0, 0, 1, 0}, {-1, 0, 1, 0, 1, 0}, {-1, 0, 1, 0, -1, 1}, {1, 0, 0, 0, -1, 1},
+        {0, 1, 0, 1, 0, 0}, {0, -1, 1, 1, 0, 0}, {0, -1, 1, -1, 0, 1}, {0, 1, 0, -1, 0, 1},
+    };
+    const Turn& t = kTurns[orientation >= 1 && orientation <= 8 ? orientation - 1 : 0];
+    const double w = placement.width;
+    const double h = placement.height;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, w * t.ps / width, h * t.qs / width, w * t.pt / height, h * t.qt / height,
+                      placement.x + w * t.p0, placement.y + h * t.q0);
+    return m;
+}
+
 }  // namespace
 
 PdfDocument::PdfDocument(AtomicFile& output) : output_(output) {
@@ -93,7 +116,7 @@ void PdfDocument::check() {
     }
 }
 
-void PdfDocument::addJpegPage(FileBytes jpeg, const PagePlacement& placement) {
+void PdfDocument::addJpegPage(FileBytes jpeg, const PagePlacement& placement, int orientation) {
     // cairo writes attached JPEG data as the image, mapped onto the source
     // surface's extent, and never reads that surface's pixels. A 1 x 1
     // surface therefore carries the JPEG at its own size: a full-size one
@@ -106,7 +129,7 @@ void PdfDocument::addJpegPage(FileBytes jpeg, const PagePlacement& placement) {
         failWith(ZELK_CONVERT_WRITE_FAILED);
     }
     jpeg.data.release();  // now owned by the surface
-    showImage(image.get(), 1, 1, placement);
+    showImage(image.get(), 1, 1, placement, orientation);
 }
 
 void PdfDocument::addPixelPage(const cv::Mat& image, const PagePlacement& placement) {
@@ -131,15 +154,15 @@ void PdfDocument::addPixelPage(const cv::Mat& image, const PagePlacement& placem
         createImageSurface(translucent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
     copyPixels(bgra, translucent, surface.get());
     bgra.release();
-    showImage(surface.get(), width, height, placement);
+    showImage(surface.get(), width, height, placement, 1);
 }
 
 void PdfDocument::showImage(cairo_surface_t* image, uint32_t width, uint32_t height,
-                            const PagePlacement& placement) {
+                            const PagePlacement& placement, int orientation) {
     cairo_pdf_surface_set_size(surface_, placement.pageWidth, placement.pageHeight);
     cairo_save(cr_);
-    cairo_translate(cr_, placement.x, placement.y);
-    cairo_scale(cr_, placement.width / width, placement.height / height);
+    const cairo_matrix_t toPage = uprightOnPage(orientation, width, height, placement);
+    cairo_transform(cr_, &toPage);
     cairo_set_source_surface(cr_, image, 0, 0);
     cairo_paint(cr_);
     cairo_restore(cr_);

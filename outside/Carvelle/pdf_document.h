@@ -22,8 +22,10 @@ public:
 
     // A page showing a JPEG through the PDF's DCT filter: its bytes go into the
     // file unchanged. The bytes must pass ImageInfo::embeddableJpeg(), whose
-    // marker walk matches cairo's; the placement carries the image's shape.
-    void addJpegPage(FileBytes jpeg, const PagePlacement& placement);
+    // marker walk matches cairo's. The placement is that of the upright
+    // picture; orientation (EXIF, 1..8) says how the stored one is turned
+    // into it on the page.
+    void addJpegPage(FileBytes jpeg, const PagePlacement& placement, int orientation = 1);
     // A page showing decoded pixels (grey, BGR or BGRA, 8-bit), stored
     // losslessly (Flate); an alpha channel becomes a soft mask.
     void addPixelPage(const cv::Mat& image, const PagePlacement& placement);
@@ -33,7 +35,7 @@ public:
 
 private:
     void showImage(cairo_surface_t* image, uint32_t width, uint32_t height,
-                   const PagePlacement& placement);
+                   const PagePlacement& placement, int orientation);
     void check();
 
     AtomicFile& output_;

@@ -32,12 +32,18 @@ extern "C" {
  *                     name in the same folder and renamed when complete; an
  *                     existing file of that name is never replaced (-4).
  * Every image is scaled to fit inside a 10 mm margin, keeping its aspect
- * ratio, and centred. Baseline, extended and progressive 8-bit JPEG files are
- * embedded byte for byte (no re-encoding; only their headers are read); other
- * images OpenCV decodes (PNG, BMP, TIFF, WebP, other JPEG kinds ...) are
- * stored losslessly at 8 bits per sample, an alpha channel as a soft mask.
- * GIF files are not decoded and count as unreadable. All images are checked
- * before the output file is created.
+ * ratio, and centred; a JPEG stands as viewers show it, its EXIF orientation
+ * applied. Baseline, extended and progressive 8-bit grey or RGB JPEG files
+ * that decode without a warning are embedded byte for byte (no re-encoding;
+ * turned on the page when their EXIF orientation says so). CMYK JPEG files
+ * are converted to RGB (inverted values when they carry the Adobe marker) and
+ * re-encoded at quality 95. JPEG files libjpeg reads only with warnings (cut
+ * short, corrupt data: the missing part comes out grey) are stored as the
+ * pixels they decode to, losslessly, as are other images OpenCV decodes (PNG,
+ * BMP, TIFF, WebP, other JPEG kinds ...), at 8 bits per sample, an alpha
+ * channel as a soft mask. A JPEG libjpeg cannot decode at all, and a GIF
+ * file (not decoded), count as unreadable. All images are checked (JPEG
+ * files decoded) before the output file is created.
  * Returns count, or ZELK_CONVERT_BAD_ARGUMENT, ZELK_CONVERT_UNREADABLE_IMAGE,
  * ZELK_CONVERT_WRITE_FAILED. */
 int32_t ZELK_ConvertPDF(const char* const* paths, int32_t count, double pageWidthInches,
@@ -48,9 +54,16 @@ int32_t ZELK_ConvertPDF(const char* const* paths, int32_t count, double pageWidt
  * Writes a Word document (an Office Open XML .docx package, whatever the
  * extension of outputPath) with one image per A4 page, in list order; same
  * fitting rule and page orientation as ZELK_ConvertPDF, each page being a
- * section of its own. JPEG, PNG, GIF, BMP and TIFF files are stored in the
- * package byte for byte, sized from their headers (decoded only when a header
- * does not tell); any other image OpenCV decodes is stored as a lossless PNG.
+ * section of its own. PNG, GIF, BMP and TIFF files are stored in the package
+ * byte for byte, sized from their headers (decoded only when a header does
+ * not tell); any other image OpenCV decodes is stored as a lossless PNG.
+ * JPEG files are decoded once: grey or RGB ones that decode without a warning
+ * are stored byte for byte; with an EXIF orientation they are turned upright,
+ * losslessly when made of whole blocks (orientation rewritten to 1), else
+ * re-encoded at quality 95; CMYK ones are converted to RGB (as for
+ * ZELK_ConvertPDF) and re-encoded at quality 95; ones read only with warnings
+ * are stored as the pixels they decode to, as a lossless PNG; ones that do
+ * not decode at all are unreadable.
  *   paths, count  as for ZELK_ConvertPDF
  *   options       must be 0 (no options are defined)
  *   outputPath    as for ZELK_ConvertPDF

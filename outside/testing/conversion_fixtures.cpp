@@ -1,8 +1,6 @@
 // Fixtures for the converter tests.
 #include "conversion_fixtures.h"
 
-#include <turbojpeg.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -75,22 +73,6 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 bool exists(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::exists(path, ignored);
-}
-
-std::vector<uint8_t> cmykJpeg(int width, int height) {
-    std::vector<uint8_t> cmyk(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < cmyk.size(); ++i) cmyk[i] = static_cast<uint8_t>(i * 7);
-    tjhandle handle = tjInitCompress();
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    const int status = tjCompress2(handle, cmyk.data(), width, 0, height, TJPF_CMYK, &jpeg, &size,
-                                   TJSAMP_444, 90, 0);
-    std::vector<uint8_t> bytes;
-    if (status == 0) bytes.assign(jpeg, jpeg + size);
-    tjFree(jpeg);
-    tjDestroy(handle);
-    if (bytes.empty()) throw std::runtime_error("TurboJPEG could not make a CMYK JPEG");
-    return bytes;
 }
 
 std::vector<uint8_t> solidGif(int width, int height) {

@@ -40,8 +40,6 @@ std::vector<uint8_t> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool exists(const std::string& path);
 
-// A 4-component (CMYK) JPEG made with TurboJPEG.
-std::vector<uint8_t> cmykJpeg(int width, int height);
 // A valid GIF of one colour, written without compression codes beyond
 // literals.
 std::vector<uint8_t> solidGif(int width, int height);

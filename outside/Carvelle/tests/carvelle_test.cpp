@@ -72,8 +72,9 @@ TEST_F(CarvelleTest, ThreeImagesMakeThreeA4PagesWithTheJpegsEmbedded) {
                                         "portrait.png"}));
 }
 
-// JPEG files of every kind a PDF reader takes through its DCT filter come out
-// of the document exactly as they went in.
+// JPEG files of every kind a PDF reader takes through its DCT filter and
+// shows as viewers do come out of the document exactly as they went in.
+// (CMYK files are not among them: no reader applies the Adobe inversion.)
 TEST_F(CarvelleTest, JpegFilesAreEmbeddedByteForByte) {
     std::vector<std::string> paths;
     auto add = [&](const std::string& name, const cv::Mat& image, std::vector<int> params) {
@@ -84,15 +85,13 @@ TEST_F(CarvelleTest, JpegFilesAreEmbeddedByteForByte) {
     add("progressive.jpg", noiseImage(64, 48, 3, 5), {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
     add("grey.jpg", noiseImage(31, 45, 1, 6), {});
     add("one-pixel.jpg", noiseImage(1, 1, 3, 7), {});
-    paths.push_back(folder_.file("cmyk.jpg"));
-    writeBytes(paths.back(), cmykJpeg(20, 30));
     const std::string pdf = folder_.file("out.pdf");
 
     ASSERT_EQ(convertA4(paths, pdf), static_cast<int32_t>(paths.size()));
 
     const std::vector<PdfImage> images = pdfImages(pdf);
     ASSERT_EQ(images.size(), paths.size());
-    const char* colours[] = {"rgb", "rgb", "gray", "rgb", "cmyk"};
+    const char* colours[] = {"rgb", "rgb", "gray", "rgb"};
     for (size_t i = 0; i < images.size(); ++i) {
         EXPECT_EQ(images[i].encoding, "jpeg") << paths[i];
         EXPECT_EQ(images[i].color, colours[i]) << paths[i];

@@ -260,9 +260,10 @@ TEST_F(DumarinTest, LongListsLongPathsAndUtf8Names) {
 namespace vellora::testing {
 namespace {
 
-// When the header does not tell the size (stray bytes before a segment),
-// decoding does; the file is still stored as it stands.
-TEST_F(DumarinTest, JpegWithStrayBytesIsSizedByDecoding) {
+// A JPEG libjpeg reads only with a warning (stray bytes before a segment,
+// which also hide the size from the header) is stored as the pixels it
+// decodes to, losslessly, sized from them.
+TEST_F(DumarinTest, JpegWithStrayBytesIsStoredAsItsDecodedPixels) {
     std::vector<uint8_t> jpeg;
     ASSERT_TRUE(cv::imencode(".jpg", noiseImage(60, 20, 3, 8), jpeg));
     // After the first segment (SOI, then marker, length and payload).
@@ -272,8 +273,16 @@ TEST_F(DumarinTest, JpegWithStrayBytesIsSizedByDecoding) {
     writeBytes(input, jpeg);
     const std::string docx = folder_.file("out.docx");
 
+    const cv::Mat decoded = cv::imread(input, cv::IMREAD_COLOR);
+    ASSERT_FALSE(decoded.empty());
+
     ASSERT_EQ(convert({input}, docx), 1);
-    EXPECT_EQ(zipEntry(docx, "word/media/image1.jpeg"), std::string(jpeg.begin(), jpeg.end()));
+    EXPECT_EQ(zipEntries(docx).back(), "word/media/image1.png");
+    const std::string png = zipEntry(docx, "word/media/image1.png");
+    const cv::Mat back =
+        cv::imdecode(std::vector<uint8_t>(png.begin(), png.end()), cv::IMREAD_UNCHANGED);
+    ASSERT_EQ(back.size(), decoded.size());
+    EXPECT_EQ(cv::norm(back, decoded, cv::NORM_INF), 0.0);
     const double cx =
         std::stod(xpath(docx, "word/document.xml", "string(//" + element("extent") + "/@cx)"));
     const double cy =
