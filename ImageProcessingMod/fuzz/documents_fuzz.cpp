@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include <sanitizer/asan_interface.h>
 
 #include "ZELK_ImageProcessingMod.h"
 #include "loaded_library.h"
@@ -55,6 +58,35 @@ std::int32_t coordinate(Reader& in, int extent) {
     const int offset =
         static_cast<int>(static_cast<std::uint32_t>(raw) % static_cast<std::uint32_t>(span));
     return offset - extent - 32;
+}
+
+// Longest crop side the target lets the library write.
+constexpr double kMaxSide = 2048;
+
+// The crop's output memory, allocated once for the largest crop: a fresh,
+// zero-filled buffer of up to 12 MB per input would cost more than the call.
+// Only the first `needed` bytes are lent out; the rest is poisoned so that the
+// address sanitizer still reports any write beyond what the caller sized.
+class ResultBuffer {
+public:
+    ResultBuffer() : storage_(new std::uint8_t[kCapacity]) {
+        ASAN_POISON_MEMORY_REGION(storage_.get(), kCapacity);
+    }
+    std::uint8_t* lend(std::size_t needed) {
+        ASAN_UNPOISON_MEMORY_REGION(storage_.get(), needed);
+        return storage_.get();
+    }
+    void giveBack() { ASAN_POISON_MEMORY_REGION(storage_.get(), kCapacity); }
+
+private:
+    static constexpr std::size_t kCapacity =
+        static_cast<std::size_t>(kMaxSide + 2) * static_cast<std::size_t>(kMaxSide + 2) * 3;
+    std::unique_ptr<std::uint8_t[]> storage_;
+};
+
+ResultBuffer& resultBuffer() {
+    static ResultBuffer buffer;
+    return buffer;
 }
 
 }  // namespace
@@ -114,14 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const double side = std::max(std::sqrt(longest), static_cast<double>(std::max(width, height)));
-    const bool fits = side < 2048;
-    std::vector<std::uint8_t> result(fits ? static_cast<std::size_t>(side + 2) * (side + 2) * 3
-                                          : 16);
-    ImageBuffer out{result.data(), 0, 0};
-    if (fits) {
+    if (side < kMaxSide) {
+        const std::size_t needed = static_cast<std::size_t>(side + 2) * (side + 2) * 3;
+        ImageBuffer out{resultBuffer().lend(needed), 0, 0};
         exports.cut(pixels.data(), width, height, &out, &quad, margins[0], margins[1], margins[2],
                     margins[3], cleanBorder);
-        if (static_cast<std::size_t>(out.width) * out.height * 3 > result.size()) __builtin_trap();
+        resultBuffer().giveBack();
+        if (static_cast<std::size_t>(out.width) * out.height * 3 > needed) __builtin_trap();
     }
     return 0;
 }

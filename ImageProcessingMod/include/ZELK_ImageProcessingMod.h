@@ -78,10 +78,11 @@ _Static_assert(sizeof(ImageBuffer) == sizeof(uint8_t*) + 8, "ImageBuffer is {dat
  * Reads the input only. detectMode 1, 33, 34, 36, 37 or 38 ignores regions that
  * touch a 3-pixel band along the image border; any other value keeps them but
  * ignores straight edges within 7 pixels of the border.
- * Writes *out (all zero when nothing was found).
+ * *out is zeroed on entry, before any check, and written only on success: on
+ * every failure it is all zero.
  * Returns 1 corners from the edge lines, 2 corners from the minimum-area
- * rectangle of the region, -2 nothing usable (out all zero), -1 invalid input,
- * -3 out is null. */
+ * rectangle of the region, -2 nothing usable, -1 invalid input or an internal
+ * error, -3 out is null. */
 int16_t ZELK_IMGPROC_CALL ZELK_GetRectCornerPoint(uint8_t* data, int32_t width, int32_t height,
                                                   CornerQuad* out, int32_t detectMode);
 
@@ -90,9 +91,12 @@ int16_t ZELK_IMGPROC_CALL ZELK_GetRectCornerPoint(uint8_t* data, int32_t width, 
  * eight fields, then the documents' corners are written from record 0 upwards
  * in contour order (a document whose fallback rectangle is too small uses up a
  * record that keeps its fill pattern). Regions outside [minArea, maxArea] or
- * within 3 pixels of the border are ignored. Reads the input only.
+ * within 3 pixels of the border are ignored. Reads the input only. The records
+ * are left untouched when the input or the records are refused (-1, -3) and
+ * keep their fill pattern after an internal error.
  * Returns 1 at least one record used, 0 none used (maxCount <= 0), -2 no usable
- * region, -1 invalid input, -3 quads (or one of its maxCount entries) null. */
+ * region, -1 invalid input or an internal error, -3 quads (or one of its
+ * maxCount entries) null. */
 int16_t ZELK_IMGPROC_CALL ZELK_GetMoreRectPoint(uint8_t* data, int32_t width, int32_t height,
                                                 CornerQuad** quads, int32_t maxCount,
                                                 int32_t minArea, int32_t maxArea);
@@ -104,8 +108,10 @@ int16_t ZELK_IMGPROC_CALL ZELK_GetMoreRectPoint(uint8_t* data, int32_t width, in
  * caller's input in B, G, R order. Writes *out (R, G, B).
  * Returns 1 straightened and trimmed; 0 written untrimmed (a negative margin, or
  * margins that leave no rectangle: the whole straightened image; or all-zero
- * corners: the whole input); -1 invalid input, a straightened size that cannot
- * be created, or an internal error; -3 out (or out->data) null. */
+ * corners: the whole input); -1 invalid input (null data, zero or negative
+ * sizes, null corners), an unusable quadrilateral (two corners 2^30 pixels or
+ * more apart, or a straightened size that cannot be created: refused before
+ * the input is touched) or an internal error; -3 out (or out->data) null. */
 int16_t ZELK_IMGPROC_CALL ZELK_CutRequestedROI(uint8_t* data, int32_t width, int32_t height,
                                                ImageBuffer* out, CornerQuad* corners, int32_t left,
                                                int32_t top, int32_t right, int32_t bottom,
@@ -114,31 +120,41 @@ int16_t ZELK_IMGPROC_CALL ZELK_CutRequestedROI(uint8_t* data, int32_t width, int
 /* ---- Identity cards ---- */
 
 /* Straightens an identity card along its corners; orient 1 also turns it to
- * landscape, whitens border blobs and turns it upright. Leaves the caller's
- * input in B, G, R order. Writes *out (R, G, B).
- * Returns 1 trimmed, 0 untrimmed, -1 invalid input, -3 out null. */
+ * landscape, whitens border blobs and turns it upright. Margins left, top,
+ * right, bottom are trimmed off the card. Leaves the caller's input in B, G, R
+ * order. Writes *out (R, G, B).
+ * Returns 1 trimmed; 0 written untrimmed (a negative margin, or margins that
+ * leave no rectangle: the whole card; or all-zero corners: the whole input);
+ * -1 invalid input (null data, zero or negative sizes, null corners), an
+ * unusable quadrilateral (the same rule as ZELK_CutRequestedROI: refused
+ * before the input is touched) or an internal error; -3 out (or out->data)
+ * null. */
 int16_t ZELK_IMGPROC_CALL ZELK_CalibrateIDCard(uint8_t* data, int32_t width, int32_t height,
                                                ImageBuffer* out, CornerQuad* corners, int32_t left,
                                                int32_t top, int32_t right, int32_t bottom,
                                                int32_t orient);
 
 /* Composes front and back of a card on a white 2200 x 3110 page, side by side
- * or (vertical) one above the other. Leaves both inputs in B, G, R order.
- * Returns 1, -1 invalid input, -3 out null. */
+ * or (vertical) one above the other. Leaves both inputs in B, G, R order (the
+ * front is exchanged before the back is checked).
+ * Returns 1, -1 invalid input (either image) or an internal error, -3 out (or
+ * out->data) null. */
 int16_t ZELK_IMGPROC_CALL ZELK_SynthesisIDCard(uint8_t* frontData, int32_t frontWidth,
                                                int32_t frontHeight, uint8_t* backData,
                                                int32_t backWidth, int32_t backHeight,
                                                ImageBuffer* out, int32_t vertical);
 
 /* As ZELK_SynthesisIDCard with both sides read from image files.
- * Returns 1, -1 a file could not be read, -3 out null. */
+ * Returns 1, -1 a path null or empty, a file that could not be read, or an
+ * internal error, -3 out (or out->data) null. */
 int16_t ZELK_IMGPROC_CALL ZELK_SynthesisIDCardFromPath(const char* frontPath, const char* backPath,
                                                        ImageBuffer* out, int32_t vertical);
 
 /* ---- Binarisation and colour optimisation ---- */
 
 /* Binarises the page. Leaves the caller's input in B, G, R order.
- * Returns 1, -1 invalid input, -3 out null. */
+ * Returns 1, -1 invalid input or an internal error, -3 out (or out->data)
+ * null. */
 int16_t ZELK_IMGPROC_CALL ZELK_ThresholdImage(uint8_t* data, int32_t width, int32_t height,
                                               ImageBuffer* out);
 
@@ -147,16 +163,20 @@ int16_t ZELK_IMGPROC_CALL ZELK_ThresholdImage(uint8_t* data, int32_t width, int3
 int16_t ZELK_IMGPROC_CALL ZELK_SetThresholdValue(int32_t first, int32_t second, int32_t third,
                                                  int32_t fourth);
 
-/* Flat-field colour optimisation with margins cut off. Leaves the caller's
- * input in B, G, R order.
- * Returns 1 trimmed, 0 untrimmed (a negative margin), -1 invalid input,
- * -3 out null. */
+/* Flat-field colour optimisation with margins cut off (margins all below 3
+ * become 3). Leaves the caller's input in B, G, R order.
+ * Returns 1 trimmed, 0 untrimmed (a negative margin, or margins that leave no
+ * rectangle), -1 invalid input or an internal error, -3 out (or out->data)
+ * null. */
 int16_t ZELK_IMGPROC_CALL ZELK_MulticolorOptimizeImage(uint8_t* data, int32_t width, int32_t height,
                                                        ImageBuffer* out, int32_t left, int32_t top,
                                                        int32_t right, int32_t bottom);
 
 /* Turns, rescales and optionally places the image on a white page. Leaves the
- * caller's input in B, G, R order. Returns 1, -1 invalid input, -3 out null. */
+ * caller's input in B, G, R order.
+ * Returns 1; -1 invalid input, a rescale (newWidth x newHeight, both positive)
+ * too large to create (refused before the input is touched) or an internal
+ * error; -3 out (or out->data) null. */
 int16_t ZELK_IMGPROC_CALL ZELK_ResetImageStyle(uint8_t* data, int32_t width, int32_t height,
                                                ImageBuffer* out, int32_t rotation, int32_t newWidth,
                                                int32_t newHeight, int32_t style);
@@ -167,7 +187,8 @@ int16_t ZELK_IMGPROC_CALL ZELK_ResetImageStyle(uint8_t* data, int32_t width, int
  * 21 R,G,B; 22 HSV; 23 YCrCb; 24 HLS; 25 R,G,B,A read as three channels;
  * 26 YUV; any other value a plain copy. Reads the input as it is and leaves it
  * unchanged. Writes *out in B, G, R order.
- * Returns 1, -1 invalid input, -3 out (or out->data) null. */
+ * Returns 1, -1 invalid input or an internal error, -3 out (or out->data)
+ * null. */
 int16_t ZELK_IMGPROC_CALL ZELK_CurrentColorModel2BGR(uint8_t* data, int32_t width, int32_t height,
                                                      ImageBuffer* out, int32_t model);
 
@@ -177,38 +198,48 @@ float ZELK_IMGPROC_CALL ZELK_GetVersionInformation(void);
 /* ---- Household-register pages ---- */
 
 /* Returns the input with its first and third byte exchanged (the caller's input
- * is left exchanged too). Returns 1, -1 invalid input, -3 out null. */
+ * is left exchanged too). Returns 1, -1 invalid input or an internal error,
+ * -3 out (or out->data) null. */
 int16_t ZELK_IMGPROC_CALL ZELK_GetHouseholderPage(uint8_t* data, int32_t width, int32_t height,
                                                   ImageBuffer* out);
 
 /* As ZELK_GetHouseholderPage, writing the same bytes into out1 and out2.
- * Returns 1, -1 invalid input, -3 out1 or out2 null. */
+ * Returns 1, -1 invalid input or an internal error, -3 out1 or out2 (or its
+ * data) null. */
 int16_t ZELK_IMGPROC_CALL ZELK_GetMemberPage(uint8_t* data, int32_t width, int32_t height,
                                              ImageBuffer* out1, ImageBuffer* out2);
 
 /* Reads both files and writes a blank white 2200 x 3110 page.
- * Returns 1, -1 a file could not be read, -3 out null. */
+ * Returns 1, -1 a path null or empty, a file that could not be read, or an
+ * internal error, -3 out (or out->data) null. */
 int16_t ZELK_IMGPROC_CALL ZELK_SynthesisHMPageFromPath(const char* path1, const char* path2,
                                                        ImageBuffer* out);
 
 /* ---- Legacy book functions ---- */
 
-/* Legacy outline of an open book: the two pages' corners. Both records are set
- * to zero on entry. Reads the input only. Returns 1 corners found, -2 no page,
- * -1 invalid input, -3 a record null. */
+/* Legacy outline of an open book: the two pages' corners. Both (non-null)
+ * records are set to zero on entry, before any check, and written only on
+ * success: on every failure they are all zero. Reads the input only.
+ * Returns 1 corners found, -2 no page, -9 page edges too short or a page side
+ * under 150 pixels, -1 invalid input or an internal error, -3 a record null. */
 int16_t ZELK_IMGPROC_CALL ZELK_GetBookCornerPoint(uint8_t* data, int32_t width, int32_t height,
                                                   CornerQuad* first, CornerQuad* second);
 
 /* Legacy page split: cuts the left and right page out along the two quads.
- * Leaves the caller's input in B, G, R order. Returns 1 both pages written,
- * -1 invalid input, -2 nothing usable, -3 a pointer argument null. */
+ * Leaves the caller's input in B, G, R order. The left page is written before
+ * the right one is cut, so a -2 for the right page leaves the left one written.
+ * Returns 1 both pages written, -1 invalid input or an internal error, -2 the
+ * x values of a quad sum to 0, the gutter is horizontal, or a page has no
+ * usable size, no contour or an empty paper extent, -3 a pointer argument (or
+ * an output's data) null. */
 int16_t ZELK_IMGPROC_CALL ZELK_GetSplitBook(uint8_t* data, int32_t width, int32_t height,
                                             ImageBuffer* leftOut, ImageBuffer* rightOut,
                                             CornerQuad* leftQuad, CornerQuad* rightQuad);
 
 /* Legacy page flattening (flatten 1) and enhancement (enhance 1 flat-field
  * colour, 2 hand removal and contrast). Leaves the caller's input in B, G, R
- * order. Returns 1, -1 invalid input, -3 out null. */
+ * order. Returns 1, -1 invalid input or an internal error, -3 out (or
+ * out->data) null. */
 int16_t ZELK_IMGPROC_CALL ZELK_OptimizeBook(uint8_t* data, int32_t width, int32_t height,
                                             ImageBuffer* out, int32_t flatten, int32_t enhance);
 

@@ -3,6 +3,7 @@
 #include "color_optimization.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -11,38 +12,64 @@
 
 #include "frame.h"
 #include "recursive_gaussian.h"
+#include "working_buffers.h"
 
 namespace vellora::imgproc {
 
 namespace {
 
-// Quotients for every (source, background) byte pair, computed once.
-const std::array<std::uint8_t, 256 * 256>& divisionTable() {
-    static const std::array<std::uint8_t, 256 * 256> table = [] {
-        std::array<std::uint8_t, 256 * 256> t{};
-        for (int s = 0; s < 256; ++s) {
-            for (int b = 0; b < 256; ++b) {
-                std::uint8_t q = 255;
-                if (b != 0) {
-                    const float value =
-                        static_cast<float>(s) / static_cast<float>(b) * 255.0f + 0.5f;
-                    q = value >= 255.0f ? 255 : static_cast<std::uint8_t>(value);
-                }
-                t[s * 256 + b] = q;
+// Nearest integer of a non-negative value, ties to the even neighbour;
+// independent of the floating-point environment's rounding mode.
+float roundHalfEven(float value) {
+    const float floor = std::floor(value);
+    const float fraction = value - floor;
+    if (fraction > 0.5f) return floor + 1.0f;
+    if (fraction < 0.5f) return floor;
+    return std::fmod(floor, 2.0f) == 0.0f ? floor : floor + 1.0f;
+}
+
+using DivisionTable = std::array<std::uint8_t, 256 * 256>;
+
+// Quotients for every (source, background) byte pair, computed once per rule.
+DivisionTable makeDivisionTable(QuotientRounding rounding) {
+    DivisionTable t{};
+    for (int s = 0; s < 256; ++s) {
+        for (int b = 0; b < 256; ++b) {
+            std::uint8_t q = 255;
+            if (b != 0) {
+                const float value = static_cast<float>(s) / static_cast<float>(b) * 255.0f + 0.5f;
+                const float whole = rounding == QuotientRounding::kAddHalfTruncate
+                                        ? std::trunc(value)
+                                        : roundHalfEven(value);
+                q = whole >= 255.0f ? 255 : static_cast<std::uint8_t>(whole);
             }
+            t[s * 256 + b] = q;
         }
-        return t;
-    }();
-    return table;
+    }
+    return t;
+}
+
+const DivisionTable& divisionTable(QuotientRounding rounding) {
+    static const DivisionTable truncated = makeDivisionTable(QuotientRounding::kAddHalfTruncate);
+    static const DivisionTable nearest = makeDivisionTable(QuotientRounding::kAddHalfRoundNearest);
+    return rounding == QuotientRounding::kAddHalfTruncate ? truncated : nearest;
 }
 
 }  // namespace
 
-cv::Mat divideByBackground(const cv::Mat& src, const cv::Mat& background) {
+cv::Mat divideByBackground(const cv::Mat& src, const cv::Mat& background,
+                           QuotientRounding rounding) {
+    cv::Mat result(src.size(), CV_8UC3);
+    divideByBackgroundInto(src, background, result, rounding);
+    return result;
+}
+
+void divideByBackgroundInto(const cv::Mat& src, const cv::Mat& background, cv::Mat& result,
+                            QuotientRounding rounding) {
     CV_Assert(src.type() == CV_8UC3 && background.type() == CV_8UC3 &&
               src.size() == background.size());
-    const auto& table = divisionTable();
-    cv::Mat result(src.size(), CV_8UC3);
+    CV_Assert(result.type() == CV_8UC3 && result.size() == src.size());
+    const DivisionTable& table = divisionTable(rounding);
     cv::parallel_for_(cv::Range(0, src.rows), [&](const cv::Range& r) {
         for (int y = r.start; y < r.end; ++y) {
             const std::uint8_t* s = src.ptr<std::uint8_t>(y);
@@ -52,7 +79,6 @@ cv::Mat divideByBackground(const cv::Mat& src, const cv::Mat& background) {
             for (int i = 0; i < n; ++i) d[i] = table[s[i] * 256 + b[i]];
         }
     });
-    return result;
 }
 
 void fillDarkBorderBlobs(const cv::Mat& source, cv::Mat& target, int level,
@@ -71,8 +97,20 @@ void fillDarkBorderBlobs(const cv::Mat& source, cv::Mat& target, int level,
 }
 
 cv::Mat multicolorOptimize(const cv::Mat& bgr) {
-    const cv::Mat background = youngVanVlietBlur(bgr, kBackgroundSigma);
-    cv::Mat result = divideByBackground(bgr, background);
+    cv::Mat result(bgr.size(), CV_8UC3);
+    multicolorOptimizeInto(bgr, result);
+    return result;
+}
+
+void multicolorOptimizeInto(const cv::Mat& bgr, cv::Mat& result) {
+    CV_Assert(bgr.type() == CV_8UC3 && result.type() == CV_8UC3 && result.size() == bgr.size());
+    {
+        // The background lives only until the division is done.
+        WorkingBuffer backgroundMemory(bgr.total() * 3);
+        cv::Mat background = backgroundMemory.mat(bgr.rows, bgr.cols, CV_8UC3);
+        youngVanVlietBlurInto(bgr, kBackgroundSigma, background);
+        divideByBackgroundInto(bgr, background, result, QuotientRounding::kAddHalfTruncate);
+    }
 
     // Dark regions reaching the border (the desk around the page, a shadow):
     // found on the input, grown by dilation, painted white on the result.
@@ -109,7 +147,6 @@ cv::Mat multicolorOptimize(const cv::Mat& bgr) {
             }
         }
     });
-    return result;
 }
 
 }  // namespace vellora::imgproc

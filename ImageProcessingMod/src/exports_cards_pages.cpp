@@ -4,8 +4,7 @@
 //
 // Argument checks beyond the bare interface: the household-register functions
 // and the legacy corner function refuse a null or empty image (-1) and null
-// output records (-3) instead of reading or writing through them. Card corners
-// 2^30 pixels or more apart are refused before the straightening is planned.
+// output records (-3) instead of reading or writing through them.
 #include <climits>
 #include <cstring>
 
@@ -23,6 +22,7 @@
 #include "perspective_crop.h"
 #include "threshold_settings.h"
 #include "vellora/c_boundary.h"
+#include "working_buffers.h"
 
 using namespace vellora::imgproc;
 
@@ -33,20 +33,6 @@ namespace {
 cv::Mat readColourImage(const char* path) {
     if (path == nullptr || path[0] == '\0') return cv::Mat();
     return cv::imread(path, cv::IMREAD_COLOR);
-}
-
-// False when two corners lie 2^30 pixels or more apart: no straightened image
-// of that size can be created, and the size product would overflow.
-bool cornersWithinReach(const std::vector<cv::Point2f>& points) {
-    constexpr double kLimit = 1073741824.0;  // 2^30
-    for (const cv::Point2f& a : points) {
-        for (const cv::Point2f& b : points) {
-            const double dx = static_cast<double>(a.x) - b.x;
-            const double dy = static_cast<double>(a.y) - b.y;
-            if (dx * dx + dy * dy >= kLimit * kLimit) return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -65,7 +51,6 @@ VELLORA_EXPORT int16_t ZELK_CalibrateIDCard(uint8_t* data, int32_t width, int32_
         // is touched.
         std::optional<StraightenPlan> plan;
         if (!planFromCorners(*corners, plan)) return kInvalidInput;
-        if (plan && !cornersWithinReach(quadPointsInOutlineOrder(*corners))) return kInvalidInput;
         const bool wholeImage = !plan;
 
         cv::Mat work = wrapInput(data, width, height);
@@ -152,7 +137,10 @@ VELLORA_EXPORT int16_t ZELK_MulticolorOptimizeImage(uint8_t* data, int32_t width
     return vellora::guardedCall<int16_t>(kInvalidInput, [&]() -> int16_t {
         cv::Mat work = wrapInput(data, width, height);
         swapChannelsInPlace(work);
-        const cv::Mat result = multicolorOptimize(work);
+        // The result is kept working memory until it is copied out.
+        WorkingBuffer resultMemory(work.total() * 3);
+        cv::Mat result = resultMemory.mat(work.rows, work.cols, CV_8UC3);
+        multicolorOptimizeInto(work, result);
         // Margins all below 3 become 3 (the border row the blur and the
         // whitening cannot settle); a negative margin, or margins that leave
         // no rectangle, give the whole result untrimmed.
@@ -175,13 +163,14 @@ VELLORA_EXPORT int16_t ZELK_ResetImageStyle(uint8_t* data, int32_t width, int32_
                                             int32_t newHeight, int32_t style) {
     if (!validInputTriple(data, width, height)) return kInvalidInput;
     if (!validOutput(out)) return kNullOutput;
+    // A rescale beyond the matrices' int byte indexing cannot be created:
+    // refused before the caller's bytes are exchanged.
+    if (newWidth > 0 && newHeight > 0 && std::int64_t{newWidth} * newHeight * 3 > INT_MAX) {
+        return kInvalidInput;
+    }
     return vellora::guardedCall<int16_t>(kInvalidInput, [&]() -> int16_t {
         cv::Mat work = wrapInput(data, width, height);
         swapChannelsInPlace(work);
-        // A rescale beyond the matrices' int byte indexing cannot be created.
-        if (newWidth > 0 && newHeight > 0 && std::int64_t{newWidth} * newHeight * 3 > INT_MAX) {
-            return kInvalidInput;
-        }
         copyOutSwapped(resetImageStyle(work, rotation, newWidth, newHeight, style), out);
         return kSuccess;
     });
@@ -226,10 +215,12 @@ VELLORA_EXPORT int16_t ZELK_SynthesisHMPageFromPath(const char* path1, const cha
 
 VELLORA_EXPORT int16_t ZELK_GetBookCornerPoint(uint8_t* data, int32_t width, int32_t height,
                                                CornerQuad* first, CornerQuad* second) {
+    // Both records are zeroed on entry, before any check, so that every
+    // failure (an exception included) leaves them all zero.
+    if (first != nullptr) *first = CornerQuad{};
+    if (second != nullptr) *second = CornerQuad{};
     if (!validInputTriple(data, width, height)) return kInvalidInput;
     if (first == nullptr || second == nullptr) return kNullOutput;
-    *first = CornerQuad{};
-    *second = CornerQuad{};
     return vellora::guardedCall<int16_t>(kInvalidInput, [&]() -> int16_t {
         // A B, G, R copy of its own: the caller's buffer stays as it is.
         cv::Mat bgr;

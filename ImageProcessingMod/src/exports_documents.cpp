@@ -17,6 +17,9 @@ extern "C" {
 
 VELLORA_EXPORT int16_t ZELK_GetRectCornerPoint(uint8_t* data, int32_t width, int32_t height,
                                                CornerQuad* out, int32_t detectMode) {
+    // Zeroed on entry, before any check: every failure (an exception
+    // included) leaves the record all zero.
+    if (out != nullptr) *out = CornerQuad{};
     if (!validInputTriple(data, width, height)) return kInvalidInput;
     if (out == nullptr) return kNullOutput;
     return vellora::guardedCall<int16_t>(kInvalidInput, [&] {
@@ -38,17 +41,17 @@ VELLORA_EXPORT int16_t ZELK_GetMoreRectPoint(uint8_t* data, int32_t width, int32
             if (quads[i] == nullptr) return kNullOutput;
         }
     }
+    // Every record carries its own index unless a document is written into
+    // it; filled before the detection runs, so an exception leaves the pattern.
+    for (int32_t i = 0; i < maxCount; ++i) {
+        for (int32_t& v : quads[i]->q) v = i;
+    }
     return vellora::guardedCall<int16_t>(kInvalidInput, [&] {
         const MultiDocumentResult found =
             detectDocuments(wrapInput(data, width, height), maxCount, minArea, maxArea);
-        // Every record carries its own index unless a document was written into it.
         for (int32_t i = 0; i < maxCount; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            if (k < found.written.size() && found.written[k]) {
-                *quads[i] = found.quads[k];
-            } else {
-                for (int32_t& v : quads[i]->q) v = i;
-            }
+            if (k < found.written.size() && found.written[k]) *quads[i] = found.quads[k];
         }
         return found.status;
     });
@@ -62,8 +65,8 @@ VELLORA_EXPORT int16_t ZELK_CutRequestedROI(uint8_t* data, int32_t width, int32_
     if (!validOutput(out)) return kNullOutput;
     if (corners == nullptr) return kInvalidInput;
     return vellora::guardedCall<int16_t>(kInvalidInput, [&]() -> int16_t {
-        // A straightened image too large to create: refused before the
-        // caller's buffer is touched.
+        // Corners too far apart, or a straightened image too large to
+        // create: refused before the caller's buffer is touched.
         std::optional<StraightenPlan> plan;
         if (!planFromCorners(*corners, plan)) return kInvalidInput;
         const bool wholeImage = !plan;

@@ -303,7 +303,10 @@ cv::Mat optimizeBookPage(const cv::Mat& bgr, int flatten, int enhance, int level
     }
 
     if (enhance == 1) {
-        cv::Mat result = divideByBackground(page, youngVanVlietBlur(page, kBackgroundSigma));
+        // The book enhancement rounds its quotients to the nearest integer
+        // after adding 0.5; the colour optimisation truncates instead.
+        cv::Mat result = divideByBackground(page, youngVanVlietBlur(page, kBackgroundSigma),
+                                            QuotientRounding::kAddHalfRoundNearest);
         fillDarkBorderBlobs(page, result, 75, cv::Scalar(255, 254, 255));
         return result;
     }

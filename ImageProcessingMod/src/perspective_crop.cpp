@@ -56,10 +56,23 @@ std::optional<StraightenPlan> planStraighten(const std::vector<cv::Point2f>& ord
     return plan;
 }
 
+bool cornersWithinReach(const std::vector<cv::Point2f>& points) {
+    constexpr double kReach = 1073741824.0;  // 2^30
+    for (const cv::Point2f& a : points) {
+        for (const cv::Point2f& b : points) {
+            const double dx = static_cast<double>(a.x) - b.x;
+            const double dy = static_cast<double>(a.y) - b.y;
+            if (dx * dx + dy * dy >= kReach * kReach) return false;
+        }
+    }
+    return true;
+}
+
 bool planFromCorners(const CornerQuad& corners, std::optional<StraightenPlan>& plan) {
     plan.reset();
     if (quadIsEmpty(corners)) return true;
     std::vector<cv::Point2f> ordered = quadPointsInOutlineOrder(corners);
+    if (!cornersWithinReach(ordered)) return false;
     sortCornersClockwise(ordered);
     plan = planStraighten(ordered);
     return plan.has_value();

@@ -24,9 +24,17 @@ struct StraightenPlan {
 // straightened image would not fit the matrices' int byte indexing.
 std::optional<StraightenPlan> planStraighten(const std::vector<cv::Point2f>& ordered);
 
+// False when two of the points lie 2^30 pixels or more apart. Such a
+// quadrilateral is refused even when the two sides that set the result size
+// are short: its perspective transform has no useful precision left in single
+// precision, and a longer side would overflow the size product.
+bool cornersWithinReach(const std::vector<cv::Point2f>& points);
+
 // The plan for a caller's corners: the points in outline order, sorted
 // clockwise, then planStraighten. All-zero corners leave plan empty (the whole
-// image is used). False when the straightened image could not be created.
+// image is used). False when the corners are not within reach of each other
+// (cornersWithinReach) or the straightened image could not be created; the
+// perspective crop and the card straightening refuse the same quadrilaterals.
 bool planFromCorners(const CornerQuad& corners, std::optional<StraightenPlan>& plan);
 
 // Size of the straightened image: plan.width x plan.height, or the image's

@@ -7,15 +7,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 #include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/core/utility.hpp>
+
+#include "working_buffers.h"
 
 namespace vellora::imgproc {
 
@@ -152,52 +149,30 @@ void horizontalPass(const cv::Mat& bgr, cv::Mat& plane, int begin, int end,
     }
 }
 
-// The float working plane, page-aligned; on Linux backed by huge pages where
-// the system allows, which spares tens of thousands of page faults per call.
-class WorkingPlane {
-public:
-    WorkingPlane(int rows, int cols) {
-        const std::size_t bytes = static_cast<std::size_t>(rows) * cols * 3 * sizeof(float);
-        size_ = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        data_ = static_cast<float*>(std::aligned_alloc(kHugePage, size_));
-        if (data_ == nullptr) throw std::bad_alloc();
-#ifdef __linux__
-        madvise(data_, size_, MADV_HUGEPAGE);
-#endif
-        mat_ = cv::Mat(rows, cols, CV_32FC3, data_);
-    }
-    ~WorkingPlane() {
-        std::free(data_);
-    }
-    WorkingPlane(const WorkingPlane&) = delete;
-    WorkingPlane& operator=(const WorkingPlane&) = delete;
-    cv::Mat& mat() {
-        return mat_;
-    }
-
-private:
-    static constexpr std::size_t kHugePage = 2 * 1024 * 1024;
-    float* data_ = nullptr;
-    std::size_t size_ = 0;
-    cv::Mat mat_;
-};
-
 }  // namespace
 
 cv::Mat youngVanVlietBlur(const cv::Mat& bgr, float sigma) {
+    cv::Mat blurred(bgr.size(), CV_8UC3);
+    youngVanVlietBlurInto(bgr, sigma, blurred);
+    return blurred;
+}
+
+void youngVanVlietBlurInto(const cv::Mat& bgr, float sigma, cv::Mat& blurred) {
     CV_Assert(bgr.type() == CV_8UC3 && !bgr.empty());
+    CV_Assert(blurred.type() == CV_8UC3 && blurred.size() == bgr.size());
     const YoungVanVlietCoefficients c = youngVanVlietCoefficients(sigma);
     const int rows = bgr.rows;
     const int lanesPerRow = bgr.cols * 3;
 
-    WorkingPlane working(rows, bgr.cols);
-    cv::Mat& plane = working.mat();
+    // The float plane is lent from the working-buffer cache; the horizontal
+    // pass writes every sample before anything reads it.
+    WorkingBuffer planeMemory(static_cast<std::size_t>(rows) * bgr.cols * 3 * sizeof(float));
+    cv::Mat plane = planeMemory.mat(rows, bgr.cols, CV_32FC3);
     const int rowBlocks = (rows + kRowBlock - 1) / kRowBlock;
     cv::parallel_for_(cv::Range(0, rowBlocks), [&](const cv::Range& r) {
         horizontalPass(bgr, plane, r.start * kRowBlock, std::min(rows, r.end * kRowBlock), c);
     });
 
-    cv::Mat blurred(rows, bgr.cols, CV_8UC3);
     const int strips = (lanesPerRow + kColumnStrip - 1) / kColumnStrip;
     cv::parallel_for_(cv::Range(0, strips), [&](const cv::Range& r) {
         for (int s = r.start; s < r.end; ++s) {
@@ -207,7 +182,6 @@ cv::Mat youngVanVlietBlur(const cv::Mat& bgr, float sigma) {
                         blurred.ptr<std::uint8_t>(0) + offset, blurred.step1());
         }
     });
-    return blurred;
 }
 
 }  // namespace vellora::imgproc

@@ -28,4 +28,9 @@ YoungVanVlietCoefficients youngVanVlietCoefficients(float sigma);
 // to 0..255. Cost per pixel does not depend on sigma.
 cv::Mat youngVanVlietBlur(const cv::Mat& bgr, float sigma);
 
+// The same blur written into `blurred`, which must already have the input's
+// size and type (e.g. a header over kept working memory). Its float working
+// plane is lent from the working-buffer cache.
+void youngVanVlietBlurInto(const cv::Mat& bgr, float sigma, cv::Mat& blurred);
+
 }  // namespace vellora::imgproc

@@ -195,15 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](E& e, A&) { return e.synthesisHMPageFromPath("a.png", "b.png", nullptr); }},
         BadRow{"HouseholdPathsNull", -1,
                [](E& e, A& a) { return e.synthesisHMPageFromPath(nullptr, nullptr, o1(a)); }},
-        // Legacy book functions
-        BadRow{"BookCornersNullData", -1,
-               [](E& e, A& a) { return e.getBookCornerPoint(nullptr, 32, 24, &a.quad, &a.quad2); }},
-        BadRow{"BookCornersZeroWidth", -1,
-               [](E& e, A& a) { return e.getBookCornerPoint(px(a), 0, 24, &a.quad, &a.quad2); }},
-        BadRow{"BookCornersNullFirst", -3,
-               [](E& e, A& a) { return e.getBookCornerPoint(px(a), 32, 24, nullptr, &a.quad2); }},
-        BadRow{"BookCornersNullSecond", -3,
-               [](E& e, A& a) { return e.getBookCornerPoint(px(a), 32, 24, &a.quad, nullptr); }},
+        // Legacy book functions (the corner records are zeroed on entry: below)
         BadRow{"SplitNullData", -1,
                [](E& e, A& a) {
                    return e.getSplitBook(nullptr, 32, 24, o1(a), o2(a), &a.quad, &a.quad2);
@@ -216,16 +208,18 @@ INSTANTIATE_TEST_SUITE_P(
                [](E& e, A& a) {
                    return e.getSplitBook(px(a), 32, 24, nullptr, o2(a), &a.quad, &a.quad2);
                }},
-        BadRow{
-            "SplitNullRightOut", -3,
-            [](E& e,
-               A& a) { return e.getSplitBook(px(a), 32, 24, o1(a), nullptr, &a.quad, &a.quad2); }},
+        BadRow{"SplitNullRightOut", -3,
+               [](E& e, A& a) {
+                   return e.getSplitBook(px(a), 32, 24, o1(a), nullptr, &a.quad, &a.quad2);
+               }},
         BadRow{"SplitNullLeftQuad", -3,
-               [](E& e,
-                  A& a) { return e.getSplitBook(px(a), 32, 24, o1(a), o2(a), nullptr, &a.quad2); }},
+               [](E& e, A& a) {
+                   return e.getSplitBook(px(a), 32, 24, o1(a), o2(a), nullptr, &a.quad2);
+               }},
         BadRow{"SplitNullRightQuad", -3,
-               [](E& e,
-                  A& a) { return e.getSplitBook(px(a), 32, 24, o1(a), o2(a), &a.quad, nullptr); }},
+               [](E& e, A& a) {
+                   return e.getSplitBook(px(a), 32, 24, o1(a), o2(a), &a.quad, nullptr);
+               }},
         BadRow{"OptimizeBookNullData", -1,
                [](E& e, A& a) { return e.optimizeBook(nullptr, 32, 24, o1(a), 1, 1); }},
         BadRow{"OptimizeBookZeroWidth", -1,
@@ -233,6 +227,101 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"OptimizeBookNullOut", -3,
                [](E& e, A& a) { return e.optimizeBook(px(a), 32, 24, nullptr, 1, 1); }}),
     [](const auto& info) { return info.param.name; });
+
+// The legacy book outline zeroes its (non-null) records on entry, before any
+// check: a refusal leaves them all zero and touches nothing else.
+TEST(CardsPagesBadInput, BookCornerRecordsAreZeroedOnEveryRefusal) {
+    struct Row {
+        std::string name;
+        std::int16_t expected;
+        bool nullData;
+        int width;
+        bool firstNull, secondNull;
+    };
+    const std::vector<Row> rows = {
+        {"NullData", -1, true, 32, false, false},
+        {"ZeroWidth", -1, false, 0, false, false},
+        {"NegativeWidth", -1, false, -32, false, false},
+        {"NullFirst", -3, false, 32, true, false},
+        {"NullSecond", -3, false, 32, false, true},
+        {"NullDataAndFirst", -1, true, 32, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Arguments a;
+        const std::vector<std::uint8_t> pixelsBefore = a.pixels;
+        a.quad2 = filledQuad(7);
+        EXPECT_EQ(CardsPagesExports::instance().getBookCornerPoint(
+                      row.nullData ? nullptr : px(a), row.width, 24,
+                      row.firstNull ? nullptr : &a.quad, row.secondNull ? nullptr : &a.quad2),
+                  row.expected);
+        if (!row.firstNull) {
+            EXPECT_TRUE(sameQuad(a.quad, CornerQuad{}));
+        }
+        if (!row.secondNull) {
+            EXPECT_TRUE(sameQuad(a.quad2, CornerQuad{}));
+        }
+        EXPECT_EQ(a.pixels, pixelsBefore);
+    }
+}
+
+// Corners 2^30 pixels or more apart: the perspective crop and the card
+// straightening refuse the same quadrilaterals (-1, nothing touched), even
+// when the two sides that set the result size are short, and both accept a
+// quadrilateral just within reach.
+TEST(CardsPagesBadInput, FarQuadsAreRefusedAlikeByCropAndCard) {
+    // Top-left (0, 0), top-right (1, 0), bottom-left (0, 1) and a bottom-right
+    // corner d pixels to the right: a 1 x 1 result whatever d is.
+    const auto farRight = [](int d) {
+        return testing::quadFromSlots(
+            {cv::Point(0, 0), cv::Point(d, 1), cv::Point(0, 1), cv::Point(1, 0)});
+    };
+    struct Row {
+        std::string name;
+        CornerQuad quad;
+        std::int16_t expected;
+    };
+    constexpr int kReach = 1 << 30;
+    const std::vector<Row> rows = {
+        // 2^30 - 64 is the largest float below 2^30.
+        {"JustWithinReach", farRight(kReach - 64), 1},
+        {"AtTheReach", farRight(kReach), -1},
+        {"FarBeyond", farRight(2000000000), -1},
+        {"AllFarApart",
+         testing::quadFromSlots({cv::Point(0, 0), cv::Point(2000000000, 2000000000),
+                                 cv::Point(0, 2000000000), cv::Point(2000000000, 0)}),
+         -1},
+    };
+    using Call = std::function<std::int16_t(Arguments&, CornerQuad*)>;
+    const std::vector<std::pair<std::string, Call>> exports = {
+        {"CutRequestedROI",
+         [](Arguments& a, CornerQuad* q) {
+             return testing::DocumentExports::instance().cutRequestedROI(px(a), 32, 24, o1(a), q, 0,
+                                                                         0, 0, 0, 0);
+         }},
+        {"CalibrateIDCard",
+         [](Arguments& a, CornerQuad* q) {
+             return CardsPagesExports::instance().calibrateIDCard(px(a), 32, 24, o1(a), q, 0, 0, 0,
+                                                                  0, 0);
+         }},
+    };
+    for (const Row& row : rows) {
+        for (const auto& [name, call] : exports) {
+            SCOPED_TRACE(row.name + " " + name);
+            Arguments a;
+            const std::vector<std::uint8_t> pixelsBefore = a.pixels;
+            CornerQuad quad = row.quad;
+            EXPECT_EQ(call(a, &quad), row.expected);
+            if (row.expected == -1) {
+                EXPECT_TRUE(untouched(a.out));
+                EXPECT_EQ(a.pixels, pixelsBefore) << "refused before the channel exchange";
+            } else {
+                EXPECT_EQ(a.out.record.width, 1);
+                EXPECT_EQ(a.out.record.height, 1);
+            }
+        }
+    }
+}
 
 // Every colour-working export on tiny and odd sizes, with option values from
 // both ends: no fault, a documented status, a result that fits.

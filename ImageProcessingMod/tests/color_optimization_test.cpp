@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <opencv2/imgproc.hpp>
@@ -39,6 +40,25 @@ TEST(DivideByBackground, RoundsHalfUpClampsAndMapsZeroBackgroundToWhite) {
     const cv::Mat src(1, 1, CV_8UC3, cv::Scalar(50, 100, 150));
     const cv::Mat bg(1, 1, CV_8UC3, cv::Scalar(100, 0, 200));
     EXPECT_EQ(divideByBackground(src, bg).at<cv::Vec3b>(0, 0), cv::Vec3b(128, 255, 191));
+}
+
+TEST(DivideByBackground, NearestRuleRoundsAfterAddingOneHalf) {
+    struct Case {
+        uchar src, background, expected;
+    };
+    // 37/113*255 = 83.50 + 0.5 -> 84 (truncation would give 83); 5/200*255 =
+    // 6.375 + 0.5 -> 7; 1/2*255 + 0.5 = 128 exactly; 0 + 0.5 is a tie -> 0
+    // (even); clamps and the zero background as in the truncating rule.
+    const Case cases[] = {{37, 113, 84}, {5, 200, 7},  {3, 200, 4},    {1, 2, 128},
+                          {0, 77, 0},    {10, 3, 255}, {9, 0, 255},    {0, 0, 255},
+                          {60, 61, 251}, {1, 3, 86},   {200, 201, 254}};
+    for (const Case& c : cases) {
+        const cv::Mat src(1, 1, CV_8UC3, cv::Scalar(c.src, c.src, c.src));
+        const cv::Mat bg(1, 1, CV_8UC3, cv::Scalar(c.background, 1, 0));
+        const cv::Mat result = divideByBackground(src, bg, QuotientRounding::kAddHalfRoundNearest);
+        EXPECT_EQ(result.at<cv::Vec3b>(0, 0)[0], c.expected)
+            << int{c.src} << " / " << int{c.background};
+    }
 }
 
 // A page (R, G, B) with a smooth grey gradient, dark print away from the
@@ -151,6 +171,44 @@ TEST(MulticolorOptimize, BlackRegionAtTheBorderTurnsWhite) {
     cv::Mat grey;
     cv::cvtColor(r.image, grey, cv::COLOR_RGB2GRAY);
     EXPECT_GT(cv::countNonZero(grey(cv::Rect(80, 60, 240, 180)) < 110), 1000);
+}
+
+// Working buffers are kept between calls: a call after a larger one (whose
+// data is left in them) gives the same bytes as before it.
+TEST(MulticolorOptimize, ResultDoesNotDependOnEarlierCalls) {
+    const cv::Mat small = shadedPage({173, 131}, true);
+    const Optimized first = optimize(small, 0, 0, 0, 0);
+    ASSERT_EQ(first.status, 1);
+    cv::Mat large = shadedPage({900, 700}, false);
+    cv::RNG(3).fill(large(cv::Rect(0, 0, 400, 300)), cv::RNG::UNIFORM, 0, 256);
+    ASSERT_EQ(optimize(large, 0, 0, 0, 0).status, 1);
+    const Optimized again = optimize(small, 0, 0, 0, 0);
+    ASSERT_EQ(again.status, 1);
+    EXPECT_TRUE(testing::identical(again.image, first.image));
+}
+
+// Calls on different buffers may run at the same time; each takes working
+// memory of its own.
+TEST(MulticolorOptimize, ConcurrentCallsGiveTheSameBytesAsOneAtATime) {
+    const std::vector<cv::Mat> pages = {shadedPage({173, 131}, true), shadedPage({240, 200}, false),
+                                        shadedPage({97, 301}, true)};
+    std::vector<cv::Mat> alone;
+    for (const cv::Mat& page : pages) alone.push_back(optimize(page, 0, 0, 0, 0).image);
+    std::vector<std::vector<cv::Mat>> together(pages.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 3; ++round) {
+                together[i].push_back(optimize(pages[i], 0, 0, 0, 0).image);
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        for (const cv::Mat& image : together[i]) {
+            EXPECT_TRUE(testing::identical(image, alone[i])) << "page " << i;
+        }
+    }
 }
 
 TEST(MulticolorOptimize, LeavesTheCallersBufferInBlueGreenRedOrder) {

@@ -2,6 +2,7 @@
 // grouping internals on hand-made segments.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,87 @@ TEST(GetRectCornerPoint, SmallCardOnDeskIsFoundWithItsCorners) {
     const Detection d = detect(drawFrame({800, 600}, {card}), 1);
     ASSERT_TRUE(d.status == 1 || d.status == 2) << d.status;
     expectQuadTraces(d.quad, card, 4.0f);
+}
+
+// A sheet bounded by four straight edges, each turned a few degrees: top and
+// bottom through (900, 250) and (900, 1150), turned from the horizontal by
+// `top` and `bottom` degrees; left and right through (250, 700) and
+// (1550, 700), turned from the vertical by `left` and `right` degrees. The
+// corners in outline order from the top-left one.
+std::vector<cv::Point2f> sheetWithTurnedEdges(double top, double right, double bottom,
+                                              double left) {
+    struct Line {
+        cv::Point2d p, d;
+    };
+    const auto rad = [](double degrees) { return degrees * CV_PI / 180.0; };
+    const auto horizontal = [&](double y, double turn) {
+        return Line{{900, y}, {std::cos(rad(turn)), std::sin(rad(turn))}};
+    };
+    const auto vertical = [&](double x, double turn) {
+        return Line{{x, 700}, {-std::sin(rad(turn)), std::cos(rad(turn))}};
+    };
+    const auto meet = [](const Line& a, const Line& b) {
+        // a.p + s a.d = b.p + t b.d
+        const double det = a.d.x * -b.d.y + b.d.x * a.d.y;
+        const cv::Point2d r = b.p - a.p;
+        const double s = (r.x * -b.d.y + b.d.x * r.y) / det;
+        return cv::Point2f(static_cast<float>(a.p.x + s * a.d.x),
+                           static_cast<float>(a.p.y + s * a.d.y));
+    };
+    const Line t = horizontal(250, top), b = horizontal(1150, bottom);
+    const Line l = vertical(250, left), r = vertical(1550, right);
+    return {meet(t, l), meet(t, r), meet(b, r), meet(b, l)};
+}
+
+// Interior angle in degrees at corner k of a quadrilateral.
+double interiorAngle(const std::vector<cv::Point2f>& q, int k) {
+    const cv::Point2d c = q[k], a = q[(k + 3) % 4], b = q[(k + 1) % 4];
+    const cv::Point2d u = a - c, v = b - c;
+    return std::acos(u.dot(v) / (cv::norm(u) * cv::norm(v))) * 180.0 / CV_PI;
+}
+
+// The line stage accepts its corners only when all four angles lie strictly
+// between 85 and 95 degrees; otherwise the fallback rectangle is taken. Each
+// row turns the edges so that one corner lies half a degree inside or outside
+// one end of the window while the other three stay well within it (top and
+// bottom, and left and right, differ by less than 2 degrees, so the angle
+// pruning keeps every segment).
+TEST(GetRectCornerPoint, CornerAnglesMustLieStrictlyBetween85And95Degrees) {
+    struct Row {
+        std::string name;
+        double top, right, bottom, left;
+        double extreme;  // the angle farthest from 90 degrees
+        int16_t status;
+    };
+    const std::vector<Row> rows = {
+        {"JustAbove85", 2.25, -0.5, 0.5, -2.25, 85.5, 1},
+        {"JustBelow85", 2.75, -1.0, 1.0, -2.75, 84.5, 2},
+        {"JustBelow95", -2.25, 0.5, -0.5, 2.25, 94.5, 1},
+        {"JustAbove95", -2.75, 1.0, -1.0, 2.75, 95.5, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<cv::Point2f> sheet =
+            sheetWithTurnedEdges(row.top, row.right, row.bottom, row.left);
+        double extreme = 90.0;
+        for (int k = 0; k < 4; ++k) {
+            const double angle = interiorAngle(sheet, k);
+            if (std::fabs(angle - 90.0) > std::fabs(extreme - 90.0)) {
+                extreme = angle;
+            } else {
+                ASSERT_GT(angle, 86.0);
+                ASSERT_LT(angle, 94.0);
+            }
+        }
+        ASSERT_NEAR(extreme, row.extreme, 1e-3);
+
+        const Detection d = detect(drawFrame({1800, 1400}, {sheet}), 0);
+        ASSERT_EQ(d.status, row.status);
+        // Line corners trace the drawn sheet closely; the fallback rectangle
+        // only roughly (a rectangle around a quadrilateral whose corners are
+        // up to 5.5 degrees off square).
+        expectQuadTraces(d.quad, sheet, row.status == 1 ? 4.0f : 100.0f);
+    }
 }
 
 // ---- edge grouping internals ----

@@ -1,5 +1,6 @@
 // Bad input to the document exports: every case gives its error code or a
-// defined result, writes nothing on an error, and never reads out of bounds
+// defined result, writes nothing on an error (except the corner record that
+// is zeroed on entry), and never reads out of bounds
 // (the suite also runs under AddressSanitizer).
 #include <gtest/gtest.h>
 
@@ -44,9 +45,10 @@ TEST(DocumentsBadInput, InvalidTriplesGiveMinusOneAndWriteNothing) {
         std::vector<std::uint8_t> pixels(4 * 4 * 3, 77);
         std::uint8_t* data = row.nullData ? nullptr : pixels.data();
 
+        // The corner record is zeroed on entry, before the checks.
         CornerQuad quad = filledQuad(5);
         EXPECT_EQ(lib.getRectCornerPoint(data, row.width, row.height, &quad, 0), -1);
-        EXPECT_TRUE(sameQuad(quad, filledQuad(5)));
+        EXPECT_TRUE(sameQuad(quad, CornerQuad{}));
 
         CornerQuad record = filledQuad(5);
         CornerQuad* records[1] = {&record};

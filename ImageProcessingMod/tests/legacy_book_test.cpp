@@ -3,6 +3,7 @@
 // ZELK_OptimizeBook (with the fourth threshold setting) through the built .so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "cards_pages_fixtures.h"
 #include "legacy_book.h"
+#include "recursive_gaussian.h"
 #include "threshold_settings.h"
 
 namespace vellora::imgproc {
@@ -162,6 +164,51 @@ TEST(OptimizeBook, FourthThresholdSettingDecidesWhatCountsAsPage) {
     lib.setThresholdValue(47, 37, 37, 60);
 }
 
+// Plain evaluation of the contrast step on an image without hands and dark
+// border blobs: per channel the mean of all bytes (integer division), then
+// every byte t + mean x 1.3 with t = (value - mean) x 1.5, both truncated
+// toward zero, limited to 0..255.
+cv::Mat contrastReference(const cv::Mat& image) {
+    const std::int64_t pixels = static_cast<std::int64_t>(image.total());
+    std::int64_t sums[3] = {0, 0, 0};
+    for (auto it = image.begin<cv::Vec3b>(); it != image.end<cv::Vec3b>(); ++it) {
+        for (int c = 0; c < 3; ++c) sums[c] += (*it)[c];
+    }
+    cv::Mat result = image.clone();
+    for (auto it = result.begin<cv::Vec3b>(); it != result.end<cv::Vec3b>(); ++it) {
+        for (int c = 0; c < 3; ++c) {
+            const std::int64_t mean = sums[c] / pixels;
+            const double t = std::trunc(((*it)[c] - mean) * 1.5);
+            const double value = std::trunc(t + mean * 1.3);
+            (*it)[c] = static_cast<std::uint8_t>(std::min(255.0, std::max(0.0, value)));
+        }
+    }
+    return result;
+}
+
+TEST(OptimizeBook, ContrastEnhancementStretchesEveryByteAroundItsChannelMean) {
+    // R and G ramps across and down, blue the largest channel (so no pixel is
+    // skin) and every pixel far above the dark level 75: the contrast step
+    // alone decides the result. Bytes below the mean give negative t, which
+    // is truncated toward zero (-70.5 -> -70); blue saturates at 255.
+    cv::Mat page(48, 64, CV_8UC3);
+    for (int y = 0; y < page.rows; ++y) {
+        for (int x = 0; x < page.cols; ++x) {
+            page.at<cv::Vec3b>(y, x) =
+                cv::Vec3b(static_cast<uchar>(90 + 2 * x), static_cast<uchar>(95 + 2 * y),
+                          static_cast<uchar>(220 + (x + y) % 36));
+        }
+    }
+    const cv::Mat expected = contrastReference(page);
+    double low = 0, high = 0;
+    cv::minMaxLoc(expected.reshape(1, static_cast<int>(expected.total())).col(0), &low, &high);
+    ASSERT_GT(high - low, 126) << "the red ramp (90 .. 216) is stretched";
+
+    const Optimized r = optimizeBook(page, 0, 2);
+    ASSERT_EQ(r.status, 1);
+    EXPECT_TRUE(identical(r.image, expected));
+}
+
 TEST(OptimizeBook, ContrastEnhancementStretchesAroundTheChannelMeans) {
     // Uniform (100, 150, 200): each value is its channel's mean, so t = 0 and
     // the byte becomes mean x 1.3 truncated: 130, 195, 260 -> 255.
@@ -169,6 +216,34 @@ TEST(OptimizeBook, ContrastEnhancementStretchesAroundTheChannelMeans) {
     const Optimized r = optimizeBook(page, 0, 2);
     ASSERT_EQ(r.status, 1);
     EXPECT_TRUE(identical(r.image, cv::Mat(page.size(), CV_8UC3, cv::Scalar(130, 195, 255))));
+}
+
+TEST(OptimizeBook, FlatFieldQuotientsAreRoundedToTheNearestAfterAddingOneHalf) {
+    // Bytes between 90 and 250 (no dark border blobs): the result is the
+    // division step alone. Plain evaluation of that step against the
+    // library's sigma-75 background: src / background x 255 in single
+    // precision, plus 0.5, rounded to the nearest integer (ties to even),
+    // limited to 0..255.
+    cv::Mat page(29, 41, CV_8UC3);
+    cv::RNG(41).fill(page, cv::RNG::UNIFORM, 90, 251);
+    const cv::Mat background = youngVanVlietBlur(page, 75.0f);
+    cv::Mat expected(page.size(), CV_8UC3);
+    int lifted = 0;  // bytes one level above what truncation would give
+    for (int i = 0; i < static_cast<int>(page.total()) * 3; ++i) {
+        const std::uint8_t s = page.data[i], b = background.data[i];
+        std::uint8_t q = 255;
+        if (b != 0) {
+            const float value = static_cast<float>(s) / static_cast<float>(b) * 255.0f + 0.5f;
+            q = static_cast<std::uint8_t>(std::min(255.0f, std::nearbyint(value)));
+            if (std::nearbyint(value) != std::trunc(value) && value < 255.0f) ++lifted;
+        }
+        expected.data[i] = q;
+    }
+    ASSERT_GT(lifted, 0) << "the fixture must tell the two roundings apart";
+
+    const Optimized r = optimizeBook(page, 0, 1);
+    ASSERT_EQ(r.status, 1);
+    EXPECT_TRUE(identical(r.image, expected));
 }
 
 TEST(OptimizeBook, FlatFieldEnhancementWhitensPaperAndPaintsBorderBlobs) {

@@ -146,6 +146,7 @@ TEST(ResetImageStyle, RescaleTooLargeToCreateIsRefused) {
                                                             2000000, 2000000, 0),
               -1);
     EXPECT_TRUE(testing::untouched(out));
+    EXPECT_EQ(input, bytesOf(image)) << "refused before the caller's bytes are exchanged";
 }
 
 }  // namespace

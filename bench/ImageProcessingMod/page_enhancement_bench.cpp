@@ -1,13 +1,9 @@
-// Page binarisation and colour optimisation on a synthetic 3264 x 2448 page,
-// each against a peer in the same run: ZELK_ThresholdImage against
-// cv::adaptiveThreshold (mean, same window), the sigma-75 background blur and
-// the whole ZELK_MulticolorOptimizeImage against cv::GaussianBlur (sigma 75).
-// Prints the ratios at the end.
-//
-// REQUEST TO FRAME OWNER: please link zelk_imgproc_internals into the
-// benchmarks (bench/ImageProcessingMod/CMakeLists.txt) so that internal stages
-// such as the background blur can be measured on their own; until then the
-// two internal sources are compiled into this program below.
+// Page binarisation and colour optimisation on a synthetic 3264 x 2448 page
+// (and the colour optimisation on a 4000 x 3000 frame), each against a peer
+// in the same run: ZELK_ThresholdImage against cv::adaptiveThreshold (mean,
+// same window), the sigma-75 background blur and the whole
+// ZELK_MulticolorOptimizeImage against cv::GaussianBlur (sigma 75). Prints the
+// ratios at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "../../ImageProcessingMod/src/adaptive_threshold.cpp"
-#include "../../ImageProcessingMod/src/recursive_gaussian.cpp"
 #include "ZELK_ImageProcessingMod.h"
+#include "adaptive_threshold.h"
 #include "loaded_library.h"
 #include "ratio_reporter.h"
+#include "recursive_gaussian.h"
 
 namespace {
 
@@ -43,13 +39,17 @@ struct Page {
     cv::Mat rgb;
     cv::Mat grey;
     static const Page& instance() {
-        static const Page p;
+        static const Page p(cv::Size(3264, 2448));
+        return p;
+    }
+    // The same page drawn on a 12-megapixel frame.
+    static const Page& large() {
+        static const Page p(cv::Size(4000, 3000));
         return p;
     }
 
 private:
-    Page() {
-        const cv::Size size(3264, 2448);
+    explicit Page(cv::Size size) {
         rgb.create(size, CV_8UC3);
         for (int y = 0; y < size.height; ++y) {
             auto* p = rgb.ptr<cv::Vec3b>(y);
@@ -163,6 +163,24 @@ void BM_MulticolorOptimizeImage(benchmark::State& state) {
     state.counters["status"] = status;
 }
 BENCHMARK(BM_MulticolorOptimizeImage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The same on a 12-megapixel frame: the working plane of the blur alone is
+// 4000 x 3000 x 3 floats (144 MB).
+void BM_MulticolorOptimizeImage12MP(benchmark::State& state) {
+    cv::Mat input = Page::large().rgb.clone();
+    Result out(input.total());
+    int16_t status = 0;
+    for (auto _ : state) {
+        status = Exports::instance().optimize(input.data, input.cols, input.rows, &out.record, 0, 0,
+                                              0, 0);
+        benchmark::DoNotOptimize(out.bytes.data());
+    }
+    state.counters["status"] = status;
+}
+BENCHMARK(BM_MulticolorOptimizeImage12MP)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // Peer of both: OpenCV's Gaussian blur with sigma 75 (kernel 451 x 451).
 void BM_GaussianBlur75(benchmark::State& state) {
