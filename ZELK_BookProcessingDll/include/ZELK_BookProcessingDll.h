@@ -22,7 +22,10 @@ extern "C" {
  * function documents for a failure.
  *
  * Calls into one loaded copy of the library must not overlap
- * (ZELK_OptimizeBook keeps a page-side toggle per loaded copy).
+ * (ZELK_OptimizeBook keeps a page-side toggle per loaded copy, and each copy
+ * keeps its working images from call to call: after a call on a large frame
+ * the copy holds memory of the order of ten bytes per frame pixel until it is
+ * unloaded).
  */
 
 /* The records below are shared with ZELK_ImageProcessingMod.h and have the same
@@ -82,17 +85,18 @@ typedef int16_t (*ZELK_OptimizeBook_fn)(unsigned char* data, int32_t width, int3
  *
  * Returns
  *    1  both quads written
- *   -1  data null, width or height not positive, image too large, or gutter
+ *   -1  data null, width or height not positive, image too large, gutter
  *       mode 1 and the centre column is not crossed by the traced top or
- *       bottom edge
+ *       bottom edge, or an internal failure (such as running out of memory)
  *   -2  the binarised frame contains no outline
  *   -3  leftPage, rightPage or params null
  *   -7  a page blob reaches into the top or bottom 5 rows
  *   -9  a traced page edge has fewer than 1000 points (always so for frames
  *       narrower than 1001 pixels) or a page side is shorter than 150 pixels
- * On -1 (bad arguments) and -3 nothing is written. Otherwise both quads are
- * zeroed on entry and stay zero on failure; params->v[0] holds the threshold
- * once it has been computed.
+ * When the arguments are refused (-1 for data, width or height; -3) nothing
+ * is written. Otherwise both quads are zeroed on entry and stay zero on every
+ * failure, an internal one included; params->v[0] holds the threshold once it
+ * has been computed.
  */
 int16_t ZELK_GetBookCornerPoint(unsigned char* data, int32_t width, int32_t height,
                                 CornerQuad* leftPage, CornerQuad* rightPage, BookParams* params);
@@ -109,13 +113,16 @@ int16_t ZELK_GetBookCornerPoint(unsigned char* data, int32_t width, int32_t heig
  *
  * Returns
  *    1  both pages written
- *   -1  data null, width or height not positive, or image too large
+ *   -1  data null, width or height not positive, image too large, or an
+ *       internal failure (such as running out of memory; the left page may
+ *       already be written when it happens for the right page)
  *   -3  leftOut, rightOut, leftQuad or rightQuad null, or an output whose data
  *       is null
  *   -2  the x values of either quad sum to 0, the gutter is horizontal, or a
  *       page rectangle is degenerate or larger than the frame's diagonal
  *   -8  a page's paper extent is empty after trimming (the left page is
  *       already written when this happens for the right page)
+ * Nothing is written on -1 for bad arguments, -3 and -2.
  */
 int16_t ZELK_GetSplitBook(unsigned char* data, int32_t width, int32_t height, ImageBuffer* leftOut,
                           ImageBuffer* rightOut, CornerQuad* leftQuad, CornerQuad* rightQuad,
@@ -137,8 +144,13 @@ int16_t ZELK_GetSplitBook(unsigned char* data, int32_t width, int32_t height, Im
  *
  * Returns
  *    1  page written
- *   -1  data null, width < 11, height < 12, or the result too large
+ *   -1  data null, width < 11, height < 12, the result too large, or an
+ *       internal failure (such as running out of memory; the input may then
+ *       already be in B, G, R order, out's size is not set and the
+ *       alternation does not advance)
  *   -3  out null or out->data null
+ * Refused arguments (-1 for data or sizes, -3) leave the input, out and the
+ * alternation as they were.
  */
 int16_t ZELK_OptimizeBook(unsigned char* data, int32_t width, int32_t height, ImageBuffer* out,
                           int32_t threshold, int32_t blackWhite);

@@ -2,6 +2,7 @@
 // corner sweeps, top and bottom edge traces, gutter and outer-corner refinement.
 #include "book_outline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "edge_binarise.h"
 #include "histogram_thresholds.h"
+#include "pixel_loop.h"
 #include "status_codes.h"
 
 namespace zelk::book {
@@ -167,42 +169,103 @@ double distance(cv::Point a, cv::Point b) {
 
 }  // namespace
 
-cv::Mat skinMask(const cv::Mat& bgr) {
-    cv::Mat ycrcb, mask;
-    cv::cvtColor(bgr, ycrcb, cv::COLOR_BGR2YCrCb);
-    cv::inRange(ycrcb, cv::Scalar(0, 135, 106), cv::Scalar(255, 174, 128), mask);
-    cv::dilate(mask, mask, cv::Mat(), cv::Point(-1, -1), 3, cv::BORDER_CONSTANT,
-               cv::morphologyDefaultBorderValue());
-    return mask;
+PageBlobs pageBlobs(const std::vector<std::vector<cv::Point>>& contours) {
+    PageBlobs blobs;
+    blobs.main = largestContour(contours);
+    if (blobs.main < 0) return blobs;
+    // The largest blob between a third of the main blob and the main blob.
+    const int mainArea = static_cast<int>(std::fabs(cv::contourArea(contours[blobs.main])));
+    int secondArea = 0;
+    for (size_t i = 0; i < contours.size(); ++i) {
+        const int area = static_cast<int>(std::fabs(cv::contourArea(contours[i])));
+        if (area < mainArea && area > mainArea / 3 && (blobs.second < 0 || area > secondArea)) {
+            blobs.second = static_cast<int>(i);
+            secondArea = area;
+        }
+    }
+    return blobs;
 }
 
-cv::Mat removeHands(const cv::Mat& bgr) {
-    cv::Mat mask = skinMask(bgr);
+OuterCorners outerCorners(const std::vector<cv::Point>& top, const std::vector<cv::Point>& bottom) {
+    return {outerStart(top, +1), outerEnd(top, +1), outerStart(bottom, -1), outerEnd(bottom, -1)};
+}
+
+void skinMask(const cv::Mat& image, bool rgbOrder, cv::Mat& mask) {
+    CV_Assert(image.type() == CV_8UC3 && mask.size() == image.size() && mask.type() == CV_8UC1);
+    // In strips of rows, so the YCrCb image never exists for the whole frame.
+    constexpr int kStripRows = 32;
+    cv::Mat ycrcb;
+    for (int y0 = 0; y0 < image.rows; y0 += kStripRows) {
+        const cv::Range rows(y0, std::min(y0 + kStripRows, image.rows));
+        cv::cvtColor(image.rowRange(rows), ycrcb,
+                     rgbOrder ? cv::COLOR_RGB2YCrCb : cv::COLOR_BGR2YCrCb);
+        cv::Mat out = mask.rowRange(rows);
+        cv::inRange(ycrcb, cv::Scalar(0, 135, 106), cv::Scalar(255, 174, 128), out);
+    }
+    cv::dilate(mask, mask, cv::Mat(), cv::Point(-1, -1), 3, cv::BORDER_CONSTANT,
+               cv::morphologyDefaultBorderValue());
+}
+
+namespace {
+
+// Hands: skin regions whose contour reaches into the outer 2 pixels of the
+// frame. Turns the skin mask in place into the mask of the hands (255).
+void handsOfFrame(cv::Mat& mask) {
     Contours contours;
     cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
-    cv::Mat keep(bgr.size(), CV_8UC1, cv::Scalar(255));
+    mask.setTo(0);
     for (size_t i = 0; i < contours.size(); ++i) {
         for (const cv::Point& p : contours[i]) {
-            if (p.x < 2 || p.y < 2 || p.x > bgr.cols - 3 || p.y > bgr.rows - 3) {
-                cv::drawContours(keep, contours, static_cast<int>(i), cv::Scalar(0), cv::FILLED);
+            if (p.x < 2 || p.y < 2 || p.x > mask.cols - 3 || p.y > mask.rows - 3) {
+                cv::drawContours(mask, contours, static_cast<int>(i), cv::Scalar(255), cv::FILLED);
                 break;
             }
         }
     }
-    cv::Mat pages = cv::Mat::zeros(bgr.size(), bgr.type());
-    bgr.copyTo(pages, keep);
-    return pages;
 }
 
-BookOutline detectBookOutline(const cv::Mat& bgr, int gutterMode) {
-    BookOutline out;
-    const int width = bgr.cols, height = bgr.rows;
-    const cv::Mat pages = removeHands(bgr);
+// pages = the frame in B, G, R with the hands black; grey = its luminance
+// (b0 + 2 b1 + b2) >> 2, whose histogram is returned.
+BOOK_PIXEL_LOOP Histogram pagesWithoutHands(const cv::Mat& rgb, const cv::Mat& hands,
+                                            cv::Mat& pages, cv::Mat& grey) {
+    Histogram hist{};
+    const int rows = rgb.rows, cols = rgb.cols;
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* s = rgb.ptr<uint8_t>(y);
+        const uint8_t* h = hands.ptr<uint8_t>(y);
+        uint8_t* d = pages.ptr<uint8_t>(y);
+        uint8_t* g = grey.ptr<uint8_t>(y);
+        for (int x = 0; x < cols; ++x, s += 3, d += 3) {
+            // A hand pixel keeps all three bytes 0 (and grey 0).
+            const uint8_t keep = h[x] != 0 ? 0 : 0xFF;
+            const uint8_t r = s[0] & keep, gr = s[1] & keep, b = s[2] & keep;
+            d[0] = b;
+            d[1] = gr;
+            d[2] = r;
+            const uint8_t v = static_cast<uint8_t>((r + 2 * gr + b) >> 2);
+            g[x] = v;
+            ++hist[v];
+        }
+    }
+    return hist;
+}
 
-    const GreyImage lum = luminanceHistogram(pages);
-    out.threshold = huangThreshold(lum.histogram);
-    cv::Mat bin;
-    cv::threshold(lum.grey, bin, out.threshold, 255, cv::THRESH_BINARY);
+}  // namespace
+
+BookOutline detectBookOutline(const cv::Mat& rgb, int gutterMode, Workspace& ws) {
+    BookOutline out;
+    const int width = rgb.cols, height = rgb.rows;
+    const cv::Size size = rgb.size();
+
+    cv::Mat hands = ws.image(Workspace::kMaskA, size, CV_8UC1);
+    skinMask(rgb, /*rgbOrder=*/true, hands);
+    handsOfFrame(hands);
+    cv::Mat pages = ws.image(Workspace::kFrame, size, CV_8UC3);
+    cv::Mat bin = ws.image(Workspace::kMaskB, size, CV_8UC1);
+    const Histogram hist = pagesWithoutHands(rgb, hands, pages, bin);
+
+    out.threshold = huangThreshold(hist);
+    cv::threshold(bin, bin, out.threshold, 255, cv::THRESH_BINARY);
     cv::erode(bin, bin, cv::Mat(), cv::Point(-1, -1), 4, cv::BORDER_CONSTANT,
               cv::morphologyDefaultBorderValue());
     if (gutterMode == 1) {
@@ -217,19 +280,11 @@ BookOutline detectBookOutline(const cv::Mat& bgr, int gutterMode) {
         return out;
     }
 
-    // Main page blob, then the largest blob between a third of it and it.
-    const int main = largestContour(contours);
-    const int mainArea = static_cast<int>(std::fabs(cv::contourArea(contours[main])));
-    int second = -1, secondArea = 0;
-    for (size_t i = 0; i < contours.size(); ++i) {
-        const int area = static_cast<int>(std::fabs(cv::contourArea(contours[i])));
-        if (area < mainArea && area > mainArea / 3 && (second < 0 || area > secondArea)) {
-            second = static_cast<int>(i);
-            secondArea = area;
-        }
-    }
+    const PageBlobs blobs = pageBlobs(contours);
+    const int main = blobs.main, second = blobs.second;
 
-    cv::Mat pageMask = cv::Mat::zeros(bgr.size(), CV_8UC1);
+    cv::Mat pageMask = ws.image(Workspace::kMaskC, size, CV_8UC1);
+    pageMask.setTo(0);
     cv::drawContours(pageMask, contours, main, cv::Scalar(255), cv::FILLED);
     cv::dilate(pageMask, pageMask, cv::Mat(), cv::Point(-1, -1), 5, cv::BORDER_CONSTANT,
                cv::morphologyDefaultBorderValue());
@@ -246,8 +301,14 @@ BookOutline detectBookOutline(const cv::Mat& bgr, int gutterMode) {
         cv::dilate(pageMask, pageMask, cv::Mat(), cv::Point(-1, -1), 5, cv::BORDER_CONSTANT,
                    cv::morphologyDefaultBorderValue());
     }
+    Contours().swap(contours);
     cv::blur(pageMask, pageMask, cv::Size(7, 7));
-    pageMask.setTo(255, longestOutline(pages));
+
+    // The longest outline of the pages; their smoothing overwrites them.
+    EdgeBuffers edges{ws.image(Workspace::kFrameAux, size, CV_8UC3), pages, hands};
+    gradientBinarise(pages, edges, ws);
+    longestOutline(edges.edges);
+    pageMask.setTo(255, edges.edges);
 
     // Diagonal sweeps for the outer corners.
     const int w1 = width - 1, h1 = height - 1;
@@ -283,8 +344,9 @@ BookOutline detectBookOutline(const cv::Mat& bgr, int gutterMode) {
     }
     const cv::Point gt = top[topGutter], gb = bottom[bottomGutter];
 
-    const cv::Point tlc = outerStart(top, +1), trc = outerEnd(top, +1);
-    const cv::Point blc = outerStart(bottom, -1), brc = outerEnd(bottom, -1);
+    const OuterCorners outer = outerCorners(top, bottom);
+    const cv::Point tlc = outer.topLeft, trc = outer.topRight;
+    const cv::Point blc = outer.bottomLeft, brc = outer.bottomRight;
 
     const double sides[] = {distance(tlc, blc), distance(tlc, gt), distance(trc, gt),
                             distance(gb, blc),  distance(gb, brc), distance(trc, brc)};

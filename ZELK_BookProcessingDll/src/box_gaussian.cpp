@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "pixel_loop.h"
+
 namespace zelk::book {
 
 std::array<int, 3> boxGaussianWidths(double sigma) {
@@ -78,7 +80,8 @@ std::vector<uint8_t> meanTable(int width) {
     return table;
 }
 
-void horizontalPass8(const cv::Mat& src, cv::Mat& dst, int r, const std::vector<uint8_t>& mean) {
+BOOK_PIXEL_LOOP void horizontalPass8(const cv::Mat& src, cv::Mat& dst, int r,
+                                     const std::vector<uint8_t>& mean) {
     const int cols = src.cols, last = cols - 1;
     for (int y = 0; y < src.rows; ++y) {
         const uint8_t* in = src.ptr<uint8_t>(y);
@@ -92,7 +95,8 @@ void horizontalPass8(const cv::Mat& src, cv::Mat& dst, int r, const std::vector<
     }
 }
 
-void verticalPass8(const cv::Mat& src, cv::Mat& dst, int r, const std::vector<uint8_t>& mean) {
+BOOK_PIXEL_LOOP void verticalPass8(const cv::Mat& src, cv::Mat& dst, int r,
+                                   const std::vector<uint8_t>& mean) {
     const int rows = src.rows, cols = src.cols, last = rows - 1;
     std::vector<int> sum(cols, 0);
     for (int y = -r; y <= r; ++y) {
@@ -127,6 +131,18 @@ void boxBlurPass(const cv::Mat& src, cv::Mat& dst, int width) {
     horizontalPass(src, tmp, r);
     dst.create(src.size(), CV_32FC1);
     verticalPass(tmp, dst, r);
+}
+
+void boxGaussian8(const cv::Mat& grey, cv::Mat& out, cv::Mat& tmp, double sigma) {
+    CV_Assert(grey.type() == CV_8UC1 && out.size() == grey.size() && out.type() == CV_8UC1 &&
+              tmp.size() == grey.size() && tmp.type() == CV_8UC1);
+    const cv::Mat* src = &grey;
+    for (int w : boxGaussianWidths(sigma)) {
+        const std::vector<uint8_t> mean = meanTable(w);
+        horizontalPass8(*src, tmp, (w - 1) / 2, mean);
+        verticalPass8(tmp, out, (w - 1) / 2, mean);
+        src = &out;
+    }
 }
 
 cv::Mat boxGaussian(const cv::Mat& image, double sigma) {

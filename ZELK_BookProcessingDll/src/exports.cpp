@@ -13,8 +13,10 @@
 #include "book_outline.h"
 #include "page_flatten.h"
 #include "page_split.h"
+#include "pixel_loop.h"
 #include "status_codes.h"
 #include "vellora/c_boundary.h"
+#include "workspace.h"
 
 using namespace zelk::book;
 
@@ -22,6 +24,10 @@ namespace {
 
 // Page-side toggle of this loaded copy: odd = the next page is a left page.
 int pageSide = 1;
+
+// Working images of this loaded copy, kept from call to call and released
+// when the library is unloaded. Calls into one copy do not overlap.
+Workspace workspace;
 
 // Positive sizes whose packed three-byte image fits in INT_MAX bytes (what
 // OpenCV's int-indexed operations can address).
@@ -40,16 +46,23 @@ bool allXZero(const CornerQuad& q) {
     return static_cast<int64_t>(q.q[0]) + q.q[2] + q.q[4] + q.q[6] == 0;
 }
 
-// Converts a B, G, R page to R, G, B and copies it out, then sets the size.
-void copyOut(const cv::Mat& bgr, ImageBuffer* out) {
-    cv::Mat rgb;
-    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-    const size_t rowBytes = static_cast<size_t>(rgb.cols) * 3;
-    for (int y = 0; y < rgb.rows; ++y) {
-        std::memcpy(out->data + rowBytes * y, rgb.ptr<uint8_t>(y), rowBytes);
+// Copies rows of a packed three-byte image out (in the order they are in) and
+// sets the size.
+void copyRowsOut(const cv::Mat& image, cv::Range rows, ImageBuffer* out) {
+    const size_t rowBytes = static_cast<size_t>(image.cols) * 3;
+    for (int y = rows.start; y < rows.end; ++y) {
+        std::memcpy(out->data + rowBytes * (y - rows.start), image.ptr<uint8_t>(y), rowBytes);
     }
-    out->width = rgb.cols;
-    out->height = rgb.rows;
+    out->width = image.cols;
+    out->height = rows.size();
+}
+
+// Swaps the first and third byte of every pixel: R, G, B <-> B, G, R.
+BOOK_PIXEL_LOOP void swapRedBlue(cv::Mat& image) {
+    for (int y = 0; y < image.rows; ++y) {
+        uint8_t* p = image.ptr<uint8_t>(y);
+        for (int x = 0; x < image.cols; ++x, p += 3) std::swap(p[0], p[2]);
+    }
 }
 
 }  // namespace
@@ -65,9 +78,7 @@ VELLORA_EXPORT int16_t ZELK_GetBookCornerPoint(unsigned char* data, int32_t widt
     std::memset(rightPage, 0, sizeof(CornerQuad));
     return vellora::guardedCall<int16_t>(kInvalidInput, [&]() -> int16_t {
         const cv::Mat rgb(height, width, CV_8UC3, data);
-        cv::Mat bgr;
-        cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
-        const BookOutline outline = detectBookOutline(bgr, params->v[1]);
+        const BookOutline outline = detectBookOutline(rgb, params->v[1], workspace);
         if (outline.threshold >= 0) params->v[0] = outline.threshold;
         if (outline.status == kOk) {
             std::copy(outline.left.begin(), outline.left.end(), leftPage->q);
@@ -94,16 +105,19 @@ VELLORA_EXPORT int16_t ZELK_GetSplitBook(unsigned char* data, int32_t width, int
         } catch (const UnusableGeometry&) {
             return kNothingDetected;
         }
+        // The pages are warped straight out of the caller's R, G, B frame: the
+        // warp treats the channels alike and the paper threshold reads the
+        // luminance, which weighs the outer bytes alike.
         const cv::Mat rgb(height, width, CV_8UC3, data);
-        cv::Mat bgr;
-        cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
-
-        cv::Mat left = warpPage(bgr, geometry.left);
-        if (!trimToPaper(left, threshold)) return kEmptyPage;
-        copyOut(left, leftOut);
-        cv::Mat right = warpPage(bgr, geometry.right);
-        if (!trimToPaper(right, threshold)) return kEmptyPage;
-        copyOut(right, rightOut);
+        for (const auto& [rect, out] :
+             {std::pair{&geometry.left, leftOut}, std::pair{&geometry.right, rightOut}}) {
+            cv::Mat page =
+                workspace.image(Workspace::kFrameAux, cv::Size(rect->width, rect->height), CV_8UC3);
+            warpPage(rgb, *rect, page);
+            const cv::Range rows = paperRows(page, threshold, workspace);
+            if (rows.empty()) return kEmptyPage;
+            copyRowsOut(page, rows, out);
+        }
         return kOk;
     });
 }
@@ -118,11 +132,18 @@ VELLORA_EXPORT int16_t ZELK_OptimizeBook(unsigned char* data, int32_t width, int
     if (out == nullptr || out->data == nullptr) return kNullOutput;
     return vellora::guardedCall<int16_t>(kInvalidInput, [&]() -> int16_t {
         cv::Mat image(height, width, CV_8UC3, data);
-        cv::cvtColor(image, image, cv::COLOR_RGB2BGR);  // in place, in the caller's buffer
+        swapRedBlue(image);  // in place, in the caller's buffer
         const bool leftPage = (pageSide % 2) != 0;
-        const cv::Mat page = optimizePage(image, threshold, blackWhite == 1, leftPage);
+        const cv::Mat page = optimizePage(image, threshold, blackWhite == 1, leftPage, workspace);
+        // Resized straight into the caller's buffer (the resize treats the
+        // channels alike), then turned to R, G, B there.
+        cv::Mat rgbOut(finalPageSize(page), CV_8UC3, out->data);
+        resizeToPage(page, rgbOut);
+        swapRedBlue(rgbOut);
+        out->width = rgbOut.cols;
+        out->height = rgbOut.rows;
+        // Only a call that completes advances the alternation.
         pageSide = leftPage ? 2 : 1;
-        copyOut(page, out);
         return kOk;
     });
 }

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "pixel_loop.h"
+
 namespace zelk::book {
 
-GreyImage luminanceHistogram(const cv::Mat& image) {
+BOOK_PIXEL_LOOP GreyImage luminanceHistogram(const cv::Mat& image) {
     CV_Assert(image.type() == CV_8UC3);
     GreyImage out;
     out.grey.create(image.size(), CV_8UC1);
@@ -21,6 +23,18 @@ GreyImage luminanceHistogram(const cv::Mat& image) {
         }
     }
     return out;
+}
+
+BOOK_PIXEL_LOOP void luminanceAbove(const cv::Mat& image, int threshold, cv::Mat& bin) {
+    CV_Assert(image.type() == CV_8UC3 && bin.size() == image.size() && bin.type() == CV_8UC1);
+    const int cols = image.cols;
+    for (int y = 0; y < image.rows; ++y) {
+        const uint8_t* s = image.ptr<uint8_t>(y);
+        uint8_t* d = bin.ptr<uint8_t>(y);
+        for (int x = 0; x < cols; ++x, s += 3) {
+            d[x] = ((s[0] + 2 * s[1] + s[2]) >> 2) > threshold ? 255 : 0;
+        }
+    }
 }
 
 namespace {

@@ -19,6 +19,11 @@ struct GreyImage {
 // grey = (b0 + 2 * b1 + b2) >> 2 for every pixel of a 3-channel 8-bit image.
 GreyImage luminanceHistogram(const cv::Mat& image);
 
+// bin = 255 where that grey is above threshold, else 0 (bin: 8-bit, the
+// image's size). The grey weighs the outer bytes alike, so the channel order
+// does not matter.
+void luminanceAbove(const cv::Mat& image, int threshold, cv::Mat& bin);
+
 // Huang-Wang fuzzy thresholding with Shannon's entropy; class means rounded half
 // away from zero, ties keep the lowest t. An empty histogram gives 0.
 int huangThreshold(const Histogram& histogram);

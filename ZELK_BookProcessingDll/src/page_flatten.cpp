@@ -11,16 +11,24 @@
 #include "box_gaussian.h"
 #include "edge_binarise.h"
 #include "histogram_thresholds.h"
+#include "pixel_loop.h"
 
 namespace zelk::book {
 
-std::vector<int> topProfile(const cv::Mat& mask) {
+BOOK_PIXEL_LOOP std::vector<int> topProfile(const cv::Mat& mask) {
+    // Row by row, so the mask is read in memory order; each column keeps the
+    // first row that set it.
     std::vector<int> profile(mask.cols, 0);
-    for (int x = 0; x < mask.cols; ++x) {
-        for (int y = 0; y < mask.rows; ++y) {
-            if (mask.at<uint8_t>(y, x) == 255) {
+    std::vector<uint8_t> found(mask.cols, 0);
+    const int cols = mask.cols;
+    int open = cols;
+    for (int y = 0; y < mask.rows && open > 0; ++y) {
+        const uint8_t* m = mask.ptr<uint8_t>(y);
+        for (int x = 0; x < cols; ++x) {
+            if (m[x] == 255 && !found[x]) {
+                found[x] = 1;
                 profile[x] = y;
-                break;
+                --open;
             }
         }
     }
@@ -36,20 +44,67 @@ void smoothProfile(std::vector<int>& p) {
     }
 }
 
-cv::Mat flattenTop(const cv::Mat& page, int threshold) {
-    const cv::Mat edges = gradientBinarise(page);
-    const GreyImage lum = luminanceHistogram(page);
-    cv::Mat bin;
-    cv::threshold(lum.grey, bin, threshold, 255, cv::THRESH_BINARY);
+namespace {
+
+// Rows y0 .. y0 + n - 1 of the stretch maps into rows 0 .. n - 1 of mapX and
+// mapY: mapX = x; mapY = (t + y) - t * y / h above h = rows * 0.5, else y.
+BOOK_PIXEL_LOOP void fillMapRows(const std::vector<int>& profile, int rows, int y0, int n,
+                                 cv::Mat& mapX, cv::Mat& mapY) {
+    const float h = static_cast<float>(rows) * 0.5f;
+    const int cols = mapX.cols;
+    for (int i = 0; i < n; ++i) {
+        float* mx = mapX.ptr<float>(i);
+        float* my = mapY.ptr<float>(i);
+        const float fy = static_cast<float>(y0 + i);
+        for (int x = 0; x < cols; ++x) {
+            const float t = static_cast<float>(profile[x]);
+            mx[x] = static_cast<float>(x);
+            my[x] = fy < h ? (t + fy) - t * fy / h : fy;
+        }
+    }
+}
+
+// out = (blue, v, v) with v the table's level of (grey, blurred) and blue =
+// v + 10.5 rounded and saturated.
+BOOK_PIXEL_LOOP void applyFlatField(const cv::Mat& grey, const cv::Mat& blurred, const uint8_t* lut,
+                                    cv::Mat& out) {
+    const int cols = grey.cols;
+    for (int y = 0; y < grey.rows; ++y) {
+        const uint8_t* g = grey.ptr<uint8_t>(y);
+        const uint8_t* b = blurred.ptr<uint8_t>(y);
+        uint8_t* p = out.ptr<uint8_t>(y);
+        for (int x = 0; x < cols; ++x, p += 3) {
+            const uint8_t v = lut[g[x] * 256 + b[x]];
+            p[0] = cv::saturate_cast<uint8_t>(v + 10.5);
+            p[1] = v;
+            p[2] = v;
+        }
+    }
+}
+
+}  // namespace
+
+void flattenTop(const cv::Mat& page, int threshold, cv::Mat& out, Workspace& ws) {
+    const cv::Size size = page.size();
+    CV_Assert(out.size() == size && out.type() == CV_8UC3 && out.data != page.data);
+    // out holds the first smoothing pass until the remap writes it.
+    EdgeBuffers e{out, ws.image(Workspace::kFrame, size, CV_8UC3),
+                  ws.image(Workspace::kMaskA, size, CV_8UC1)};
+    gradientBinarise(page, e, ws);
+
+    // Luminance grey at the threshold; the histogram is not needed here.
+    cv::Mat bin = ws.image(Workspace::kMaskB, size, CV_8UC1);
+    luminanceAbove(page, threshold, bin);
     cv::erode(bin, bin, cv::Mat(), cv::Point(-1, -1), 4, cv::BORDER_CONSTANT,
               cv::morphologyDefaultBorderValue());
     cv::dilate(bin, bin, cv::Mat(), cv::Point(-1, -1), 5, cv::BORDER_CONSTANT,
                cv::morphologyDefaultBorderValue());
-    bin.setTo(255, edges);
+    bin.setTo(255, e.edges);
 
     std::vector<std::vector<cv::Point>> contours;
     cv::findContours(bin, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
-    cv::Mat mask = cv::Mat::zeros(page.size(), CV_8UC1);
+    cv::Mat mask = e.edges;  // the edges are merged into bin; their buffer is free
+    mask.setTo(0);
     if (!contours.empty()) {
         cv::drawContours(mask, contours, largestContour(contours), cv::Scalar(255), cv::FILLED);
     }
@@ -57,57 +112,44 @@ cv::Mat flattenTop(const cv::Mat& page, int threshold) {
     smoothProfile(profile);
 
     // Row t of each column moves to row 0, row h stays; the lower half is kept.
-    cv::Mat mapX(page.size(), CV_32FC1), mapY(page.size(), CV_32FC1);
-    const float h = static_cast<float>(page.rows) * 0.5f;
-    for (int y = 0; y < page.rows; ++y) {
-        float* mx = mapX.ptr<float>(y);
-        float* my = mapY.ptr<float>(y);
-        const float fy = static_cast<float>(y);
-        for (int x = 0; x < page.cols; ++x) {
-            const float t = static_cast<float>(profile[x]);
-            mx[x] = static_cast<float>(x);
-            my[x] = fy < h ? (t + fy) - t * fy / h : fy;
-        }
+    // The maps are built and applied a strip of rows at a time: each output
+    // pixel reads only its own map entries.
+    constexpr int kMapRows = 64;
+    const int stripRows = std::min(kMapRows, page.rows);
+    cv::Mat mapX = ws.image(Workspace::kMapX, cv::Size(page.cols, stripRows), CV_32FC1);
+    cv::Mat mapY = ws.image(Workspace::kMapY, cv::Size(page.cols, stripRows), CV_32FC1);
+    for (int y0 = 0; y0 < page.rows; y0 += stripRows) {
+        const int n = std::min(stripRows, page.rows - y0);
+        fillMapRows(profile, page.rows, y0, n, mapX, mapY);
+        cv::Mat outRows = out.rowRange(y0, y0 + n);
+        cv::remap(page, outRows, mapX.rowRange(0, n), mapY.rowRange(0, n), cv::INTER_LINEAR,
+                  cv::BORDER_CONSTANT, cv::Scalar());
     }
-    cv::Mat out;
-    cv::remap(page, out, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar());
-    return out;
 }
 
-cv::Mat flatField(const cv::Mat& bgr) {
-    cv::Mat grey, greyF, blurred;
+void flatField(const cv::Mat& bgr, cv::Mat& out, cv::Mat& grey, cv::Mat& blurred, cv::Mat& tmp) {
     cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
-    grey.convertTo(greyF, CV_32F);
-    boxGaussian(greyF, 65.0).convertTo(blurred, CV_8U);
+    boxGaussian8(grey, blurred, tmp, 65.0);
 
-    for (int y = 0; y < grey.rows; ++y) {
-        uint8_t* g = grey.ptr<uint8_t>(y);
-        const uint8_t* b = blurred.ptr<uint8_t>(y);
-        for (int x = 0; x < grey.cols; ++x) {
-            // Round to nearest, ties to even (the default rounding mode).
-            const double v = std::nearbyint(g[x] / (b[x] + 0.5) * 255.0);
-            g[x] = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+    // v = grey / (blurred + 0.5) x 255, rounded to nearest with ties to even
+    // (the default rounding mode) and clamped, for every pair of levels.
+    std::vector<uint8_t> level(256 * 256);
+    for (int g = 0; g < 256; ++g) {
+        for (int b = 0; b < 256; ++b) {
+            const double v = std::nearbyint(g / (b + 0.5) * 255.0);
+            level[g * 256 + b] = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
         }
     }
-    cv::Mat out;
-    cv::cvtColor(grey, out, cv::COLOR_GRAY2BGR);
-    for (int y = 0; y < out.rows; ++y) {
-        uint8_t* p = out.ptr<uint8_t>(y);
-        for (int x = 0; x < out.cols; ++x, p += 3) p[0] = cv::saturate_cast<uint8_t>(p[0] + 10.5);
-    }
-    return out;
+    // Grey to three equal channels, then blue + 10.5 rounded and saturated.
+    applyFlatField(grey, blurred, level.data(), out);
 }
 
-namespace {
-
-// Fingers: skin regions whose contour touches the page's outer edge (x < 2 on
-// a left page, x > cols - 3 on a right page), filled into a mask.
-cv::Mat handMask(const cv::Mat& page, bool leftPage, bool& any) {
-    cv::Mat skin = skinMask(page);
+bool handMask(const cv::Mat& page, bool leftPage, cv::Mat& skin, cv::Mat& hands) {
+    skinMask(page, /*rgbOrder=*/false, skin);
     std::vector<std::vector<cv::Point>> contours;
     cv::findContours(skin, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
-    cv::Mat hands = cv::Mat::zeros(page.size(), CV_8UC1);
-    any = false;
+    hands.setTo(0);
+    bool any = false;
     for (size_t i = 0; i < contours.size(); ++i) {
         for (const cv::Point& p : contours[i]) {
             if (leftPage ? p.x < 2 : p.x > page.cols - 3) {
@@ -117,8 +159,10 @@ cv::Mat handMask(const cv::Mat& page, bool leftPage, bool& any) {
             }
         }
     }
-    return hands;
+    return any;
 }
+
+namespace {
 
 // Vertical extent of the hand mask in column x: the first set row in
 // 0 .. rows - 2 and the last set row below it. False when either is missing.
@@ -152,6 +196,8 @@ void forOuterColumns(int cols, bool leftPage, Fn fn) {
     }
 }
 
+}  // namespace
+
 void paintHandsWhite(cv::Mat& page, const cv::Mat& hands, bool leftPage) {
     const int rows = page.rows;
     forOuterColumns(page.cols, leftPage, [&](int x) {
@@ -162,9 +208,8 @@ void paintHandsWhite(cv::Mat& page, const cv::Mat& hands, bool leftPage) {
     });
 }
 
-void paintHandsFromPage(cv::Mat& page, const cv::Mat& hands, bool leftPage) {
+void paintHandsFromPage(cv::Mat& page, const cv::Mat& hands, bool leftPage, cv::Mat& grey) {
     const int rows = page.rows;
-    cv::Mat grey;
     cv::cvtColor(page, grey, cv::COLOR_BGR2GRAY);
     forOuterColumns(page.cols, leftPage, [&](int x) {
         int top, bottom;
@@ -182,30 +227,74 @@ void paintHandsFromPage(cv::Mat& page, const cv::Mat& hands, bool leftPage) {
     });
 }
 
-}  // namespace
-
-cv::Mat optimizePage(const cv::Mat& bgr, int threshold, bool blackWhite, bool leftPage) {
-    cv::Mat page = flattenTop(bgr, threshold);
-    cv::flip(page, page, -1);
-    page = flattenTop(page, threshold);
-    cv::flip(page, page, -1);
+cv::Mat optimizePage(const cv::Mat& bgr, int threshold, bool blackWhite, bool leftPage,
+                     Workspace& ws) {
+    const cv::Size size = bgr.size();
+    // Both edges: the bottom one is the top edge of the page turned by 180 degrees.
+    cv::Mat flat = ws.image(Workspace::kPageAux, size, CV_8UC3);
+    cv::Mat page = ws.image(Workspace::kFrameAux, size, CV_8UC3);
+    flattenTop(bgr, threshold, flat, ws);
+    cv::flip(flat, page, -1);
+    flattenTop(page, threshold, flat, ws);
+    cv::flip(flat, page, -1);
 
     // Five rows off the top and bottom, ten columns off the gutter side.
-    const cv::Rect keep(leftPage ? 0 : 10, 5, page.cols - 10, page.rows - 10);
-    page = page(keep).clone();
+    const cv::Mat kept = page(cv::Rect(leftPage ? 0 : 10, 5, page.cols - 10, page.rows - 10));
+    const cv::Size keptSize = kept.size();
 
-    bool anyHand = false;
-    const cv::Mat hands = handMask(page, leftPage, anyHand);
+    cv::Mat skin = ws.image(Workspace::kMaskA, keptSize, CV_8UC1);
+    cv::Mat hands = ws.image(Workspace::kMaskB, keptSize, CV_8UC1);
+    cv::Mat grey = ws.image(Workspace::kMaskC, keptSize, CV_8UC1);
+    const bool anyHand = handMask(kept, leftPage, skin, hands);
+    cv::Mat result = kept;
     if (blackWhite) {
-        page = flatField(page);
-        if (anyHand) paintHandsWhite(page, hands, leftPage);
+        result = ws.image(Workspace::kPageAux, keptSize, CV_8UC3);
+        cv::Mat tmp = ws.image(Workspace::kMapX, keptSize, CV_8UC1);
+        flatField(kept, result, grey, skin, tmp);
+        if (anyHand) paintHandsWhite(result, hands, leftPage);
     } else if (anyHand) {
-        paintHandsFromPage(page, hands, leftPage);
+        paintHandsFromPage(result, hands, leftPage, grey);
     }
+    return result;
+}
 
+cv::Size finalPageSize(const cv::Mat& page) {
+    return cv::Size(static_cast<int>(page.rows * 0.71), page.rows);
+}
+
+void resizeToPage(const cv::Mat& page, cv::Mat& out) {
+    cv::resize(page, out, finalPageSize(page), 0.0, 0.0, cv::INTER_LINEAR);
+}
+
+cv::Mat flattenTop(const cv::Mat& page, int threshold) {
+    Workspace ws;
+    cv::Mat out(page.size(), CV_8UC3);
+    flattenTop(page, threshold, out, ws);
+    return out;
+}
+
+cv::Mat flatField(const cv::Mat& bgr) {
+    cv::Mat out(bgr.size(), CV_8UC3), grey(bgr.size(), CV_8UC1), blurred(bgr.size(), CV_8UC1),
+        tmp(bgr.size(), CV_8UC1);
+    flatField(bgr, out, grey, blurred, tmp);
+    return out;
+}
+
+cv::Mat handMask(const cv::Mat& page, bool leftPage, bool& any) {
+    cv::Mat skin(page.size(), CV_8UC1), hands(page.size(), CV_8UC1);
+    any = handMask(page, leftPage, skin, hands);
+    return hands;
+}
+
+void paintHandsFromPage(cv::Mat& page, const cv::Mat& hands, bool leftPage) {
+    cv::Mat grey(page.size(), CV_8UC1);
+    paintHandsFromPage(page, hands, leftPage, grey);
+}
+
+cv::Mat optimizePage(const cv::Mat& bgr, int threshold, bool blackWhite, bool leftPage) {
+    Workspace ws;
     cv::Mat out;
-    cv::resize(page, out, cv::Size(static_cast<int>(page.rows * 0.71), page.rows), 0.0, 0.0,
-               cv::INTER_LINEAR);
+    resizeToPage(optimizePage(bgr, threshold, blackWhite, leftPage, ws), out);
     return out;
 }
 

@@ -2,6 +2,7 @@
 // precision with truncation at every point, perspective warp, paper trim.
 #include "page_split.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -134,33 +135,33 @@ SplitGeometry splitGeometry(const std::array<int32_t, 8>& lq, const std::array<i
     return out;
 }
 
-cv::Mat warpPage(const cv::Mat& bgr, const PageRect& rect) {
+void warpPage(const cv::Mat& frame, const PageRect& rect, cv::Mat& page) {
     const float w = static_cast<float>(rect.width), h = static_cast<float>(rect.height);
     const cv::Point2f src[4] = {rect.source[0], rect.source[1], rect.source[2], rect.source[3]};
     const cv::Point2f dst[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
     const cv::Mat m = cv::getPerspectiveTransform(src, dst);
-    cv::Mat page;
-    cv::warpPerspective(bgr, page, m, cv::Size(rect.width, rect.height), cv::INTER_LINEAR,
+    cv::warpPerspective(frame, page, m, cv::Size(rect.width, rect.height), cv::INTER_LINEAR,
                         cv::BORDER_CONSTANT, cv::Scalar());
-    return page;
 }
 
-bool trimToPaper(cv::Mat& page, int threshold) {
-    const GreyImage lum = luminanceHistogram(page);
-    cv::Mat bin;
-    cv::threshold(lum.grey, bin, threshold, 255, cv::THRESH_BINARY);
+cv::Range paperRows(const cv::Mat& page, int threshold, Workspace& ws) {
+    cv::Mat bin = ws.image(Workspace::kMaskA, page.size(), CV_8UC1);
+    luminanceAbove(page, threshold, bin);  // either channel order
     cv::erode(bin, bin, cv::Mat(), cv::Point(-1, -1), 4, cv::BORDER_CONSTANT,
               cv::morphologyDefaultBorderValue());
     cv::dilate(bin, bin, cv::Mat(), cv::Point(-1, -1), 5, cv::BORDER_CONSTANT,
                cv::morphologyDefaultBorderValue());
     std::vector<std::vector<cv::Point>> contours;
     cv::findContours(bin, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
-    if (contours.empty()) return true;
+    if (contours.empty()) return cv::Range(0, page.rows);
 
     bin.setTo(0);
     cv::drawContours(bin, contours, largestContour(contours), cv::Scalar(255), cv::FILLED);
     const int rows = bin.rows;
-    auto rowHasPaper = [&](int y) { return cv::countNonZero(bin.row(y)) > 0; };
+    auto rowHasPaper = [&](int y) {
+        const uint8_t* p = bin.ptr<uint8_t>(y);
+        return std::find_if(p, p + bin.cols, [](uint8_t v) { return v != 0; }) != p + bin.cols;
+    };
     int top = 0;
     for (int y = 0; y <= rows / 2 - 1; ++y) {
         if (rowHasPaper(y)) {
@@ -175,8 +176,15 @@ bool trimToPaper(cv::Mat& page, int threshold) {
             break;
         }
     }
-    if (bottom - top <= 0) return false;
-    page = page.rowRange(top, bottom).clone();
+    if (bottom - top <= 0) return cv::Range(0, 0);
+    return cv::Range(top, bottom);
+}
+
+bool trimToPaper(cv::Mat& page, int threshold) {
+    Workspace ws;
+    const cv::Range rows = paperRows(page, threshold, ws);
+    if (rows.empty()) return false;
+    page = page.rowRange(rows).clone();
     return true;
 }
 

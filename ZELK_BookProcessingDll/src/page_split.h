@@ -7,6 +7,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "workspace.h"
+
 namespace zelk::book {
 
 // Source rectangle of one page in the frame, in the order that maps to the
@@ -32,13 +34,17 @@ SplitGeometry splitGeometry(const std::array<int32_t, 8>& leftQuad,
                             const std::array<int32_t, 8>& rightQuad, int frameWidth,
                             int frameHeight);
 
-// Bilinear perspective warp of the page rectangle out of the frame, black
-// outside it.
-cv::Mat warpPage(const cv::Mat& bgr, const PageRect& rect);
+// Bilinear perspective warp of the page rectangle out of the frame into page
+// (created W x H over its buffer when it has that size already), black
+// outside the frame. Channels are warped alike, in whatever order they come.
+void warpPage(const cv::Mat& frame, const PageRect& rect, cv::Mat& page);
 
-// Trims the page to the rows of its largest paper blob at the grey threshold.
-// Returns false when that extent is empty; a page without any blob is kept
-// as it is.
+// The rows of the page's largest paper blob at the grey threshold: [top,
+// bottom). All rows when there is no blob at all; an empty range when the
+// paper extent is empty. Working masks come from ws.
+cv::Range paperRows(const cv::Mat& page, int threshold, Workspace& ws);
+
+// Trims the page to paperRows (a copy). Returns false when they are empty.
 bool trimToPaper(cv::Mat& page, int threshold);
 
 }  // namespace zelk::book

@@ -2,7 +2,11 @@
 // sizes, tiny frames. Each returns its code and touches nothing it should not.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -208,6 +212,56 @@ INSTANTIATE_TEST_SUITE_P(
                       OptimizeArgsRow{"null_out", false, 64, 64, true, false, -3},
                       OptimizeArgsRow{"out_without_data", false, 64, 64, false, true, -3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BOOK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BOOK_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Virtual memory of this process in bytes (from /proc/self/statm).
+size_t virtualBytes() {
+    unsigned long pages = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f != nullptr) {
+        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return size_t(pages) * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// Caps the address space just above what the process holds, runs the corner
+// detection and exits with 0 when it failed with -1 and left both quads zero.
+[[noreturn]] void detectWithoutMemory(std::vector<uint8_t>& frame, int width, int height) {
+    const rlimit cap{virtualBytes() + (4u << 20), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &cap);
+    CornerQuad left, right;
+    std::memset(&left, 0x7F, sizeof left);
+    std::memset(&right, 0x7F, sizeof right);
+    BookParams params{{0, 1}};
+    const int16_t status =
+        bookExports().getBookCornerPoint(frame.data(), width, height, &left, &right, &params);
+    std::fprintf(stderr, "status %d\n", status);
+    _exit(status == -1 && isZero(left) && isZero(right) ? 0 : 1);
+}
+
+// Memory runs out inside the call (in a fresh copy of this test program, so
+// the library holds no working images yet): the call fails with -1 and both
+// quads are zero, as on every other failure.
+TEST(InternalFailure, OutOfMemoryLeavesZeroQuadsAndMinusOne) {
+#ifdef BOOK_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space cap";
+#else
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    bookExports();
+    const cv::Mat rgb = drawOpenBook(BookLayout{}).rgb;
+    std::vector<uint8_t> bytes = packedBytes(rgb);
+    EXPECT_EXIT(detectWithoutMemory(bytes, rgb.cols, rgb.rows), ::testing::ExitedWithCode(0),
+                "status -1");
+#endif
+}
 
 }  // namespace
 }  // namespace zelk::book::testing

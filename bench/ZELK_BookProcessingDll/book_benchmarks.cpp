@@ -1,7 +1,10 @@
 // The book library's costly steps on camera-size synthetic books, each beside
-// the peer it is compared with.
+// the peer it is compared with, and the whole book flow of one capture.
+#include "book_benchmarks.h"
+
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -10,17 +13,10 @@
 #include "ZELK_BookProcessingDll.h"
 #include "box_gaussian.h"
 #include "loaded_library.h"
-#include "synthetic_book.h"
 
-namespace {
+namespace zelk::book::bench {
 
 using namespace zelk::book::testing;
-
-struct Exports {
-    decltype(&ZELK_GetBookCornerPoint) corners;
-    decltype(&ZELK_GetSplitBook) split;
-    decltype(&ZELK_OptimizeBook) optimize;
-};
 
 const Exports& exports() {
     static vellora::testing::LoadedLibrary lib("ZELK_BookProcessingDll");
@@ -32,19 +28,67 @@ const Exports& exports() {
     return e;
 }
 
-// An 8-megapixel camera frame (3264 x 2448) of an open book with fingers.
-const SyntheticBook& cameraBook() {
-    static const SyntheticBook book = [] {
-        BookLayout s;
-        s.frame = cv::Size(3264, 2448);
-        s.pageWidth = 1300;
-        s.top = 380;
-        s.bottom = 2060;
-        s.dip = 75;
-        s.fingers = true;
-        return drawOpenBook(s);
-    }();
-    return book;
+BookLayout cameraLayout(cv::Size frame) {
+    // The 8-megapixel layout (3264 x 2448) scaled to the frame's height.
+    const double s = frame.height / 2448.0;
+    BookLayout l;
+    l.frame = frame;
+    l.pageWidth = static_cast<int>(1300 * s);
+    l.top = static_cast<int>(380 * s);
+    l.bottom = static_cast<int>(2060 * s);
+    l.dip = static_cast<int>(75 * s);
+    l.fingers = true;
+    return l;
+}
+
+uint8_t* ScratchBuffer::reserve(size_t bytes) {
+    if (bytes > capacity_) {
+        data_.reset(new uint8_t[bytes]);
+        capacity_ = bytes;
+    }
+    return data_.get();
+}
+
+bool runBookFlow(const Exports& e, std::vector<uint8_t>& frame, cv::Size size, bool flatten,
+                 FlowScratch& scratch) {
+    CornerQuad lq, rq;
+    BookParams params{{0, 1}};
+    if (e.corners(frame.data(), size.width, size.height, &lq, &rq, &params) != 1) return false;
+    if (!flatten) return true;
+    // Output pages of the split: no page is larger than the frame's diagonal.
+    const size_t d =
+        static_cast<size_t>(std::ceil(std::hypot(double(size.width), double(size.height))));
+    ImageBuffer lb{scratch.left.reserve(d * d * 3), 0, 0};
+    ImageBuffer rb{scratch.right.reserve(d * d * 3), 0, 0};
+    if (e.split(frame.data(), size.width, size.height, &lb, &rb, &lq, &rq, params.v[0]) != 1) {
+        return false;
+    }
+    for (const ImageBuffer* page : {&lb, &rb}) {
+        // The flattening converts its input in place: it gets a copy.
+        const size_t bytes = size_t(page->width) * page->height * 3;
+        uint8_t* copy = scratch.page.reserve(bytes);
+        std::memcpy(copy, page->data, bytes);
+        ImageBuffer ob{scratch.out.reserve(size_t(page->height) * page->height * 3), 0, 0};
+        if (e.optimize(copy, page->width, page->height, &ob, params.v[0], 1) != 1) return false;
+    }
+    return true;
+}
+
+namespace {
+
+struct Frame {
+    cv::Size size;
+    std::vector<uint8_t> bytes;
+};
+
+// 8 MP (3264 x 2448) and 12 MP (4000 x 3000) frames of an open book with fingers.
+const Frame& frame8() {
+    static const Frame f{{3264, 2448}, packedBytes(drawOpenBook(cameraLayout({3264, 2448})).rgb)};
+    return f;
+}
+const Frame& frame12() {
+    static const Frame f{{4000, 3000}, packedBytes(drawOpenBook(cameraLayout({4000, 3000})).rgb)};
+    return f;
 }
 
 struct Pages {
@@ -54,19 +98,19 @@ struct Pages {
 
 const Pages& cameraPages() {
     static const Pages pages = [] {
-        const SyntheticBook& book = cameraBook();
-        std::vector<uint8_t> bytes = packedBytes(book.rgb);
+        Frame f = frame8();
         CornerQuad lq, rq;
         BookParams params{{0, 1}};
         Pages p;
-        if (exports().corners(bytes.data(), book.rgb.cols, book.rgb.rows, &lq, &rq, &params) != 1) {
+        if (exports().corners(f.bytes.data(), f.size.width, f.size.height, &lq, &rq, &params) !=
+            1) {
             return p;
         }
         p.threshold = params.v[0];
-        const size_t cap = size_t(book.rgb.cols + book.rgb.rows) * (book.rgb.cols + book.rgb.rows);
+        const size_t cap = size_t(f.size.width + f.size.height) * (f.size.width + f.size.height);
         std::vector<uint8_t> a(cap * 3), b(cap * 3);
         ImageBuffer la{a.data(), 0, 0}, rb{b.data(), 0, 0};
-        if (exports().split(bytes.data(), book.rgb.cols, book.rgb.rows, &la, &rb, &lq, &rq,
+        if (exports().split(f.bytes.data(), f.size.width, f.size.height, &la, &rb, &lq, &rq,
                             p.threshold) != 1) {
             return p;
         }
@@ -77,31 +121,54 @@ const Pages& cameraPages() {
     return pages;
 }
 
-void CornerDetection(benchmark::State& state) {
-    const SyntheticBook& book = cameraBook();
-    std::vector<uint8_t> bytes = packedBytes(book.rgb);
+void corners(benchmark::State& state, const Frame& f) {
+    std::vector<uint8_t> bytes = f.bytes;
     for (auto _ : state) {
         CornerQuad lq, rq;
         BookParams params{{0, 1}};
         const int16_t status =
-            exports().corners(bytes.data(), book.rgb.cols, book.rgb.rows, &lq, &rq, &params);
+            exports().corners(bytes.data(), f.size.width, f.size.height, &lq, &rq, &params);
         if (status != 1) state.SkipWithError("corner detection failed on the benchmark book");
         benchmark::DoNotOptimize(lq);
     }
 }
 
+void CornerDetection8(benchmark::State& state) {
+    corners(state, frame8());
+}
+void CornerDetection12(benchmark::State& state) {
+    corners(state, frame12());
+}
+
 // Peer: the plainest outline search on the same frame.
-void PlainContourPass(benchmark::State& state) {
-    const SyntheticBook& book = cameraBook();
-    std::vector<uint8_t> bytes = packedBytes(book.rgb);
+void plainContourPass(benchmark::State& state, const Frame& f) {
     for (auto _ : state) {
-        const cv::Mat rgb(book.rgb.rows, book.rgb.cols, CV_8UC3, bytes.data());
+        const cv::Mat rgb(f.size, CV_8UC3, const_cast<uint8_t*>(f.bytes.data()));
         cv::Mat grey, bin;
         cv::cvtColor(rgb, grey, cv::COLOR_RGB2GRAY);
         cv::threshold(grey, bin, 100, 255, cv::THRESH_BINARY);
         std::vector<std::vector<cv::Point>> contours;
         cv::findContours(bin, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
         benchmark::DoNotOptimize(contours.data());
+    }
+}
+void PlainContourPass8(benchmark::State& state) {
+    plainContourPass(state, frame8());
+}
+void PlainContourPass12(benchmark::State& state) {
+    plainContourPass(state, frame12());
+}
+
+// One capture in book mode as the program runs it: corners, split, both pages
+// flattened in black and white.
+void BookFlow8(benchmark::State& state) {
+    const Frame& f = frame8();
+    std::vector<uint8_t> bytes = f.bytes;
+    FlowScratch scratch;
+    for (auto _ : state) {
+        if (!runBookFlow(exports(), bytes, f.size, true, scratch)) {
+            state.SkipWithError("book flow failed on the benchmark book");
+        }
     }
 }
 
@@ -187,16 +254,31 @@ void RemapAndResize(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(CornerDetection)
+BENCHMARK(CornerDetection8)
     ->Name("Corners/ZELK_GetBookCornerPoint/3264x2448")
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->Iterations(1);
-BENCHMARK(PlainContourPass)
+BENCHMARK(PlainContourPass8)
     ->Name("Corners/cvtColor+threshold+findContours/3264x2448")
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->Iterations(3);
+BENCHMARK(CornerDetection12)
+    ->Name("Corners/ZELK_GetBookCornerPoint/4000x3000")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(1);
+BENCHMARK(PlainContourPass12)
+    ->Name("Corners/cvtColor+threshold+findContours/4000x3000")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(3);
+BENCHMARK(BookFlow8)
+    ->Name("Flow/corners+split+flatten_both_pages/3264x2448")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(1);
 BENCHMARK(ThreeBoxBlur)
     ->Name("Blur/boxGaussian_sigma65/page")
     ->Unit(benchmark::kMillisecond)
@@ -222,3 +304,5 @@ BENCHMARK(RemapAndResize)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->Iterations(3);
+
+}  // namespace zelk::book::bench
