@@ -1,10 +1,24 @@
 # Helpers shared by every deliverable folder.
 
+# ThreadSanitizer (-DVELLORA_TSAN=ON) for everything built after this point;
+# it cannot be combined with AddressSanitizer.
+if(VELLORA_TSAN)
+  if(VELLORA_SANITIZE OR VELLORA_FUZZ)
+    message(FATAL_ERROR "VELLORA_TSAN cannot be combined with VELLORA_SANITIZE or VELLORA_FUZZ")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  message(STATUS "  ThreadSanitizer: ON")
+endif()
+
 # vellora_add_library(<target> OUTPUT <BaseName> SOURCES ... [LINK ...])
 # A shared library of this system: the platform's library file name without a
 # "lib" prefix (BaseName.so), hidden symbols so only the C interface is
-# exported, no GNU unique symbols (each loaded copy keeps its own state), and
-# the file written into the program directory.
+# exported, no GNU unique symbols (each loaded copy keeps its own state), no
+# SONAME, and the file written into the program directory. The libraries are
+# loaded by path, never linked; a SONAME would let the loader hand out an
+# already loaded copy for a later dlopen of that name (the camera library's
+# byte copies would all answer to "ZELK_CamCtl.so").
 function(vellora_add_library target)
   cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;LINK;INCLUDE" ${ARGN})
   add_library(${target} SHARED ${ARG_SOURCES})
@@ -12,6 +26,7 @@ function(vellora_add_library target)
     OUTPUT_NAME "${ARG_OUTPUT}"
     PREFIX ""
     SUFFIX ".so"
+    NO_SONAME ON
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
@@ -31,6 +46,9 @@ endfunction()
 # vellora_add_test(<target> LABEL <label> SOURCES ... [LINK ...] [DEPENDS ...])
 # A GoogleTest program registered with CTest. The tests find the built
 # libraries through VELLORA_DIST_DIR, as the program finds them beside itself.
+# A folder may set VELLORA_TEST_PREFIX (prepended to every CTest name of its
+# tests, which are otherwise named Suite.Test) and VELLORA_TEST_ENVIRONMENT
+# (added to the environment of each of its tests) before adding them.
 function(vellora_add_test target)
   if(NOT VELLORA_BUILD_TESTS)
     return()
@@ -43,8 +61,29 @@ function(vellora_add_test target)
     add_dependencies(${target} ${ARG_DEPENDS})
   endif()
   gtest_discover_tests(${target}
+    TEST_PREFIX "${VELLORA_TEST_PREFIX}"
     PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "VELLORA_DIST_DIR=${VELLORA_DIST_DIR}"
     DISCOVERY_TIMEOUT 60)
+  if(VELLORA_TEST_ENVIRONMENT)
+    # gtest_discover_tests flattens a list-valued property into separate
+    # arguments, so the other variables are set (VAR=set:value) once CTest
+    # has read the discovered tests.
+    set(modifications "")
+    foreach(entry IN LISTS VELLORA_TEST_ENVIRONMENT)
+      string(FIND "${entry}" "=" at)
+      string(SUBSTRING "${entry}" 0 ${at} name)
+      math(EXPR at "${at} + 1")
+      string(SUBSTRING "${entry}" ${at} -1 value)
+      list(APPEND modifications "${name}=set:${value}")
+    endforeach()
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+    file(WRITE "${script}"
+      "if(${target}_TESTS)\n"
+      "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT_MODIFICATION\n"
+      "    [==[${modifications}]==])\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+  endif()
 endfunction()
 
 # vellora_add_fuzzer(<target> SOURCES ... [LINK ...]): a libFuzzer target,

@@ -83,8 +83,17 @@ int32_t ZELK_CCameraDS::start(const char* devicePath, const ResolutionRecord& en
     previewing_ = true;
     error_ = false;
     SampleGrabber* grabber = grabber_.get();
-    streaming_ = capture_->startStreaming(
-        [grabber](double t, const uint8_t* data, int32_t n) { grabber->onSample(t, data, n); });
+    CaptureSource* source = capture_.get();
+    // The source outlives its stream: release() destroys it, which ends the
+    // stream, before the grabber goes.
+    streaming_ =
+        capture_->startStreaming([grabber, source](double t, const uint8_t* data, int32_t n) {
+            // One-shot mode: the stream ends once its one sample is buffered.
+            if (!grabber->onSample(t, data, n)) source->requestStop();
+        });
+    // A stream that cannot start (no bus bandwidth, a device gone between
+    // binding and streaming) leaves the start in place but shows as an error.
+    if (!streaming_) error_ = true;
 
     // The device entry whose path equals the started path (the first entry
     // when none does) becomes the current device.
@@ -109,6 +118,8 @@ int32_t ZELK_CCameraDS::stop() {
         grabber_->setBufferSamples(false);
         grabber_->setOneShot(false);
     }
+    // A stream that died stays visible as an error until the next start.
+    if (capture_ && capture_->streamFailed()) error_ = true;
     // Up to three stop requests half a second apart; after the third the
     // chain is released whatever its answer (the release ends the stream).
     if (capture_ && streaming_) {
@@ -146,9 +157,12 @@ bool ZELK_CCameraDS::pull(int32_t deliveryMode, cv::Mat*& image, int32_t& length
             pullImage_ = cv::Mat(height_, width_, CV_8UC3, pullStore_.data());
             pullLength_ = static_cast<int32_t>(needed);
         }
-        std::vector<uint8_t> sample(static_cast<size_t>(size));
-        if (!grabber_->currentBuffer(sample.data(), size)) return false;
-        convertYuy2ToBgr(sample.data(), sample.size(), width_, height_, pullImage_.data);
+        // The sample's copy is kept for the next pull of the same size.
+        if (static_cast<int64_t>(pullSample_.size()) != size) {
+            pullSample_.resize(static_cast<size_t>(size));
+        }
+        if (!grabber_->currentBuffer(pullSample_.data(), size)) return false;
+        convertYuy2ToBgr(pullSample_.data(), pullSample_.size(), width_, height_, pullImage_.data);
     } else {
         // A bottom-up 24-bit bitmap with rows padded to 4 bytes; the image has
         // the same layout, so only a sample of exactly that size is taken.

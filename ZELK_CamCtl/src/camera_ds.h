@@ -36,7 +36,8 @@ public:
     bool previewing() const { return previewing_; }
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
-    bool error() const { return error_; }
+    // The error flag, or a running stream that has died.
+    bool error() const { return error_ || (capture_ && capture_->streamFailed()); }
     void setError() { error_ = true; }
 
     CSampleGrabberCB& receiver() { return receiver_; }
@@ -62,6 +63,7 @@ private:
     bool previewing_ = false;
     bool error_ = false;
 
+    std::vector<uint8_t> pullSample_;  // YUY2 sample copied out of the grabber
     std::vector<uint8_t> pullStore_;
     cv::Mat pullImage_;
     int32_t pullLength_ = 0;

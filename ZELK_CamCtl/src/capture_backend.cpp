@@ -8,9 +8,10 @@
 namespace zelk::camctl {
 
 std::unique_ptr<CaptureBackend> makeCaptureBackend() {
-    // Set at all (even to a file that does not exist): only virtual devices,
-    // so tests and demos never open a real camera.
-    if (const char* manifest = std::getenv("ZELK_CAMCTL_VIRTUAL")) {
+    // Naming a manifest (even one that does not exist): only virtual devices,
+    // so tests and demos never open a real camera. Unset or empty: real ones.
+    const char* manifest = std::getenv("ZELK_CAMCTL_VIRTUAL");
+    if (manifest != nullptr && manifest[0] != '\0') {
         return std::make_unique<VirtualBackend>(manifest);
     }
     return std::make_unique<V4l2Backend>();

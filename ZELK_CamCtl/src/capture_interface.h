@@ -54,6 +54,13 @@ public:
     // Asks the stream to stop. True when it has stopped (no sink call is
     // running or will run); false when the request did not complete yet.
     virtual bool stopStreaming() = 0;
+    // Asks a running stream to end after the sample being handed on, without
+    // waiting for it; may be called from the sink. The stream stays stopped
+    // until stopStreaming and a new startStreaming.
+    virtual void requestStop() {}
+    // True once the running stream has ended on a device error (it could not
+    // go on, or the device went away); false again after the next start.
+    virtual bool streamFailed() const { return false; }
 
     virtual bool hasPropertySet(PropertySet set) = 0;
     virtual bool getRange(PropertySet set, int32_t property, PropertyRange& range) = 0;
@@ -72,7 +79,7 @@ public:
 };
 
 // The backend for this process: virtual devices when ZELK_CAMCTL_VIRTUAL names
-// a manifest (set at all: only virtual devices are listed), else V4L2.
+// a manifest (only virtual devices are listed then), else V4L2 (unset or empty).
 std::unique_ptr<CaptureBackend> makeCaptureBackend();
 
 }  // namespace zelk::camctl

@@ -30,33 +30,45 @@ bool SampleGrabber::connectedMediaType(Subtype& subtype) const {
     return true;
 }
 
-void SampleGrabber::onSample(double sampleTime, const uint8_t* data, int32_t length) {
-    if (!connected_ || data == nullptr || length <= 0) return;
+bool SampleGrabber::onSample(double sampleTime, const uint8_t* data, int32_t length) {
+    if (!connected_ || data == nullptr || length <= 0) return true;
+    // Read once: a stop may turn them off while this sample is under way.
+    const bool buffering = bufferSamples_.load();
+    const bool oneShot = oneShot_.load();
+    if (buffering) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (oneShot && complete_) return false;  // the one sample is taken already
+    } else if (callback_ == nullptr) {
+        return true;  // nobody takes the sample: nothing to decode it for
+    }
     const uint8_t* out = data;
     int64_t outLength = length;
     if (requested_ == Subtype::RGB24 && deviceSubtype_ == Subtype::MJPG) {
         const int64_t bytes = bitmapStride(width_) * height_;
         if (static_cast<int64_t>(decoded_.size()) != bytes) decoded_.assign(bytes, 0);
+        decodedSamples_.fetch_add(1);
         if (decodeJpegToBottomUpBitmap(data, length, width_, height_, decoded_.data(), bytes) !=
             JpegResult::Decoded) {
-            return;  // an undecodable sample is not handed on
+            return true;  // an undecodable sample is not handed on
         }
         out = decoded_.data();
         outLength = bytes;
     }
-    if (bufferSamples_) {
+    if (buffering) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (oneShot_ && complete_) return;
+        if (oneShot && complete_) return false;
         buffered_.assign(out, out + outLength);
-        if (oneShot_) {
+        if (oneShot) {
             complete_ = true;
             completed_.notify_all();
+            return false;
         }
-        return;
+        return true;
     }
     if (callback_ != nullptr && outLength <= INT32_MAX) {
         callback_->BufferCB(sampleTime, out, static_cast<int32_t>(outLength));
     }
+    return true;
 }
 
 int64_t SampleGrabber::currentBufferSize() {

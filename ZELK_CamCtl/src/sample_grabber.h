@@ -36,8 +36,12 @@ public:
     void setOneShot(bool on) { oneShot_ = on; }
     void setCallback(BufferCallback* callback) { callback_ = callback; }
 
-    // The device's sample, on the streaming thread.
-    void onSample(double sampleTime, const uint8_t* data, int32_t length);
+    // The device's sample, on the streaming thread. False once the grabber
+    // wants no more samples: in one-shot mode its one sample is buffered.
+    // MJPG is decoded only for a sample that is handed on or buffered.
+    bool onSample(double sampleTime, const uint8_t* data, int32_t length);
+    // How many samples were decoded from MJPG since this grabber was made.
+    int64_t decodedSamples() const { return decodedSamples_.load(); }
 
     // Size of the buffered sample; 0 when none.
     int64_t currentBufferSize();
@@ -57,6 +61,7 @@ private:
     BufferCallback* callback_ = nullptr;
 
     std::vector<uint8_t> decoded_;  // streaming thread only
+    std::atomic<int64_t> decodedSamples_{0};
 
     std::mutex mutex_;
     std::condition_variable completed_;

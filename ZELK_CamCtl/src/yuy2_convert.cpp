@@ -1,4 +1,5 @@
-// YUY2 to B, G, R: table-driven scalar path and a fixed-point SIMD path that
+// YUY2 to B, G, R: table-driven scalar path and fixed-point SIMD kernels
+// (128-bit here, AVX2 in yuy2_convert_avx2.cpp, chosen at run time) that
 // reproduce the double-precision formula byte for byte.
 #include "yuy2_convert.h"
 
@@ -8,6 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#if ZELK_CAMCTL_AVX2_KERNEL
+#include "yuy2_convert_avx2.h"
+#endif
 
 namespace zelk::camctl {
 namespace {
@@ -150,15 +155,55 @@ int64_t convertGroupsSimd(const uint8_t* src, uint8_t* dst, int64_t groups) {
 }
 #endif
 
-void convertGroups(const uint8_t* src, uint8_t* dst, int64_t groups) {
+bool processorHasAvx2() {
+#if ZELK_CAMCTL_AVX2_KERNEL
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+// Whole groups through the kernel, the rest (fewer than one SIMD step)
+// through the narrower ones.
+void convertGroups(Yuy2Kernel kernel, const uint8_t* src, uint8_t* dst, int64_t groups) {
     int64_t done = 0;
+#if ZELK_CAMCTL_AVX2_KERNEL
+    if (kernel == Yuy2Kernel::Avx2) done = convertYuy2GroupsAvx2(src, dst, groups);
+#endif
 #if CV_SIMD128
-    done = convertGroupsSimd(src, dst, groups);
+    if (kernel != Yuy2Kernel::Scalar) {
+        done += convertGroupsSimd(src + done * 4, dst + done * 6, groups - done);
+    }
 #endif
     convertGroupsScalar(src + done * 4, dst + done * 6, groups - done);
 }
 
 }  // namespace
+
+bool yuy2KernelAvailable(Yuy2Kernel kernel) {
+    switch (kernel) {
+        case Yuy2Kernel::Scalar:
+            return true;
+        case Yuy2Kernel::Simd128:
+            return CV_SIMD128 != 0;
+        case Yuy2Kernel::Avx2: {
+            static const bool available = processorHasAvx2();
+            return available;
+        }
+    }
+    return false;
+}
+
+Yuy2Kernel yuy2FastestKernel() {
+    static const Yuy2Kernel fastest = [] {
+        for (const Yuy2Kernel k : {Yuy2Kernel::Avx2, Yuy2Kernel::Simd128}) {
+            if (yuy2KernelAvailable(k)) return k;
+        }
+        return Yuy2Kernel::Scalar;
+    }();
+    return fastest;
+}
 
 int64_t yuy2GroupCount(int32_t width, int32_t height) {
     const int64_t pixels = static_cast<int64_t>(width) * height;
@@ -179,6 +224,12 @@ void yuy2PixelReference(int y, int u8, int v8, uint8_t bgr[3]) {
 
 void convertYuy2ToBgr(const uint8_t* src, size_t srcBytes, int32_t width, int32_t height,
                       uint8_t* dst) {
+    convertYuy2ToBgrWith(yuy2FastestKernel(), src, srcBytes, width, height, dst);
+}
+
+void convertYuy2ToBgrWith(Yuy2Kernel kernel, const uint8_t* src, size_t srcBytes, int32_t width,
+                          int32_t height, uint8_t* dst) {
+    if (!yuy2KernelAvailable(kernel)) kernel = Yuy2Kernel::Scalar;
     const int64_t groups = yuy2GroupCount(width, height);
     if (groups == 0 || src == nullptr || dst == nullptr) return;
     const int64_t pixels = static_cast<int64_t>(width) * height;
@@ -191,10 +242,10 @@ void convertYuy2ToBgr(const uint8_t* src, size_t srcBytes, int32_t width, int32_
         cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& r) {
             const int64_t begin = r.start * kStripeGroups;
             const int64_t end = std::min<int64_t>(whole, r.end * kStripeGroups);
-            convertGroups(src + begin * 4, dst + begin * 6, end - begin);
+            convertGroups(kernel, src + begin * 4, dst + begin * 6, end - begin);
         });
     } else {
-        convertGroups(src, dst, whole);
+        convertGroups(kernel, src, dst, whole);
     }
 
     // A last incomplete pixel pair: convert only the pixels the destination

@@ -16,11 +16,28 @@ int64_t yuy2GroupCount(int32_t width, int32_t height);
 //   B = Y + 1.732446 u,  G = Y - 0.698001 v - 0.337633 u,  R = Y + 1.370705 v,
 // each truncated toward zero, then clamped to 0..255. The formula is evaluated
 // through exact integer tables and fixed-point sums that give the same bytes
-// (checked exhaustively by the tests). A trailing half group (odd pixel count)
+// (checked exhaustively by the tests), with the widest kernel the processor
+// runs (yuy2FastestKernel). A trailing half group (odd pixel count)
 // reads its missing V as 128; the source is never read past srcBytes and the
 // destination never written past width * height * 3 bytes.
 void convertYuy2ToBgr(const uint8_t* src, size_t srcBytes, int32_t width, int32_t height,
                       uint8_t* dst);
+
+// The kernels of the conversion: a table per pixel pair, 128-bit SIMD
+// (16 groups a step) and AVX2 (16 groups a step, twice the width per
+// instruction). All give the same bytes.
+enum class Yuy2Kernel { Scalar, Simd128, Avx2 };
+
+// Whether this build and this processor can run the kernel.
+bool yuy2KernelAvailable(Yuy2Kernel kernel);
+
+// The kernel convertYuy2ToBgr uses: the widest available, chosen once.
+Yuy2Kernel yuy2FastestKernel();
+
+// convertYuy2ToBgr with a chosen kernel (the scalar one when it is not
+// available), for comparing the kernels.
+void convertYuy2ToBgrWith(Yuy2Kernel kernel, const uint8_t* src, size_t srcBytes, int32_t width,
+                          int32_t height, uint8_t* dst);
 
 // The same formula evaluated literally, one pixel at a time: the reference the
 // fast path is tested against.

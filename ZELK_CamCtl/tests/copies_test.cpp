@@ -2,6 +2,9 @@
 // virtual camera with state of its own.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <array>
 #include <fstream>
 #include <memory>
@@ -80,6 +83,43 @@ TEST(Copies, AreByteCopiesOfTheLibrary) {
     EXPECT_FALSE(bytes[0].empty());
     EXPECT_EQ(bytes[0], bytes[1]);
     EXPECT_EQ(bytes[0], bytes[2]);
+}
+
+// A SONAME is the name the loader knows a loaded file by besides its path:
+// with one shared by the three copies, a later dlopen("ZELK_CamCtl.so")
+// would be answered with whichever copy is loaded already.
+TEST(Copies, CarryNoSharedObjectName) {
+    for (const char* n : {"ZELK_CamCtl", "ZELK_CamCtlExt", "ZELK_CamCtl_Vice"}) {
+        const std::string path = vellora::testing::distDir() + "/" + n + ".so";
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr) << dlerror();
+        link_map* map = nullptr;
+        ASSERT_EQ(dlinfo(handle, RTLD_DI_LINKMAP, &map), 0) << dlerror();
+        int sonames = 0;
+        for (const ElfW(Dyn)* d = map->l_ld; d->d_tag != DT_NULL; ++d) {
+            sonames += d->d_tag == DT_SONAME;
+        }
+        EXPECT_EQ(sonames, 0) << path;
+        dlclose(handle);
+    }
+}
+
+TEST(Copies, LoadingOneByPathDoesNotAnswerForAnotherName) {
+    TempDir dir;
+    installManifest(dir, {});
+    CamApi ext("ZELK_CamCtlExt");
+    // Only a lookup among the loaded files: nothing is loaded by this call.
+    void* byName = dlopen("ZELK_CamCtl.so", RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(byName, nullptr) << "the face-panel copy answered for the document camera's name";
+    if (byName != nullptr) dlclose(byName);
+
+    CamApi main("ZELK_CamCtl");
+    ASSERT_NE(main.Init, ext.Init);
+    // State of its own: initialising one copy leaves the other uninitialised.
+    const CameraInitConfig config{1, 0, nullptr};
+    ASSERT_EQ(ext.Init(&config), 1);
+    EXPECT_NE(ext.GetCameraStatus(), 0);
+    EXPECT_EQ(main.GetCameraStatus(), 0);
 }
 
 }  // namespace

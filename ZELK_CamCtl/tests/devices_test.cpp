@@ -84,8 +84,9 @@ TEST(DeviceList, EnumeratorFailuresAndMissingManifests) {
     EXPECT_EQ(api.GetDeviceList(out, 4), 0) << "no manifest: no cameras, and no real one either";
 }
 
-// A manifest on which the parser throws a standard exception (found by
-// fuzzing): still an enumerator failure, not an escaped exception.
+// A manifest found by fuzzing that breaks the schema in several places (a map
+// given as a list, misspelt keys, an empty key): an enumerator failure, not an
+// escaped exception.
 TEST(DeviceList, ManifestTheParserThrowsOnIsAnEnumeratorFailure) {
     TempDir dir;
     const std::string original = dir.file("thrown.yml");

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 
 #include "virtual_camera_fixture.h"
 
@@ -280,8 +279,8 @@ TEST_P(ModeTwo, PullsReturnTheSameImageTopRowFirst) {
     ::mkdir(folder.c_str(), 0700);
     cv::Mat split(row.height, row.width, CV_8UC3, cv::Scalar::all(20));
     split.rowRange(row.height / 2, row.height).setTo(cv::Scalar::all(230));
-    cv::imwrite(folder + "/a.png", split);
-    cv::imwrite(folder + "/b.png", cv::Mat(row.height, row.width, CV_8UC3, cv::Scalar::all(128)));
+    writeImage(folder + "/a.ppm", split);
+    writeImage(folder + "/b.ppm", cv::Mat(row.height, row.width, CV_8UC3, cv::Scalar::all(128)));
     VirtualCamera cam;
     cam.capabilities = {{row.format, row.width, row.height}};
     cam.source = folder;

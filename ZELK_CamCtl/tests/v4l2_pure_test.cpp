@@ -53,7 +53,7 @@ TEST_F(SysfsTree, ReadsIdsFromTheUsbDevice) {
     EXPECT_EQ(id.pid, 0x0825);
     EXPECT_EQ(id.busPath, "1-4");
     const std::string path = buildDevicePath(id, "/dev/video0");
-    EXPECT_EQ(path, "usb#vid_046d&pid_0825#1-4#/dev/video0");
+    EXPECT_EQ(path, "usb#vid_046d&pid_0825#1-4#/dev/video0#");
     EXPECT_EQ(parseVendorId(path.c_str()), 0x046D);
     EXPECT_EQ(parseProductId(path.c_str()), 0x0825);
 }
@@ -63,11 +63,11 @@ TEST_F(SysfsTree, NodesWithoutUsbIdsGetNoMarkers) {
     EXPECT_FALSE(id.hasIds);
     EXPECT_EQ(id.busPath, "vivid.0");
     const std::string path = buildDevicePath(id, "/dev/video7");
-    EXPECT_EQ(path, "v4l2#vivid.0#/dev/video7");
+    EXPECT_EQ(path, "v4l2#vivid.0#/dev/video7#");
     EXPECT_EQ(parseVendorId(path.c_str()), 0);
     const UsbIdentity missing = readUsbIdentity(root, "video9");
     EXPECT_FALSE(missing.hasIds);
-    EXPECT_EQ(buildDevicePath(missing, "/dev/video9"), "v4l2#unknown#/dev/video9");
+    EXPECT_EQ(buildDevicePath(missing, "/dev/video9"), "v4l2#unknown#/dev/video9#");
 }
 
 // Enumeration over a fixture /dev: files named like nodes that are not video

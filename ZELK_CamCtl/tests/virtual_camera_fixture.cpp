@@ -12,7 +12,6 @@
 #include <thread>
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 
 namespace camtest {
 
@@ -76,14 +75,30 @@ std::string installManifest(const TempDir& dir, const std::vector<VirtualCamera>
     return path;
 }
 
+void writeImage(const std::string& path, const cv::Mat& bgr) {
+    if (bgr.type() != CV_8UC3) throw std::runtime_error("writeImage takes 8-bit B, G, R images");
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << bgr.cols << " " << bgr.rows << "\n255\n";
+    std::vector<char> row(static_cast<size_t>(bgr.cols) * 3);
+    for (int y = 0; y < bgr.rows; ++y) {
+        const uint8_t* p = bgr.ptr<uint8_t>(y);
+        for (int x = 0; x < bgr.cols; ++x) {  // the file holds R, G, B
+            row[x * 3] = static_cast<char>(p[x * 3 + 2]);
+            row[x * 3 + 1] = static_cast<char>(p[x * 3 + 1]);
+            row[x * 3 + 2] = static_cast<char>(p[x * 3]);
+        }
+        out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
 std::string writeCounterImages(const TempDir& dir, const std::string& folder, int count) {
     const std::string path = dir.file(folder);
     ::mkdir(path.c_str(), 0700);
     for (int k = 0; k < count; ++k) {
         char name[32];
-        std::snprintf(name, sizeof name, "/frame%02d.png", k);
-        const cv::Mat image(16, 16, CV_8UC3, cv::Scalar::all(k * 16));
-        cv::imwrite(path + name, image);
+        std::snprintf(name, sizeof name, "/frame%02d.ppm", k);
+        writeImage(path + name, cv::Mat(16, 16, CV_8UC3, cv::Scalar::all(k * 16)));
     }
     return path;
 }

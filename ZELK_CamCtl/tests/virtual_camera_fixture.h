@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <opencv2/core.hpp>
+
 #include "ZELK_CamCtl.h"
 #include "loaded_library.h"
 
@@ -55,6 +57,11 @@ std::string manifestJson(const std::vector<VirtualCamera>& cameras);
 // Writes the manifest to dir/name and points ZELK_CAMCTL_VIRTUAL at it.
 std::string installManifest(const TempDir& dir, const std::vector<VirtualCamera>& cameras,
                             const std::string& name = "manifest.json");
+
+// Writes a B, G, R image as a binary PPM file, byte by byte: lossless, and
+// the test itself never enters OpenCV's image writers (nor the GDAL driver
+// registration they begin with, which ThreadSanitizer reports).
+void writeImage(const std::string& path, const cv::Mat& bgr);
 
 // Writes `count` small solid images to dir/<folder>/, image k having every
 // channel at grey level k * 16: a frame's first byte then names the sample.

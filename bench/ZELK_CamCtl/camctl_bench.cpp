@@ -1,5 +1,6 @@
 // Camera-library benchmarks at the largest usual frame, 3264 x 2448:
-// YUY2 -> B, G, R against cv::cvtColor(COLOR_YUV2BGR_YUY2); the MJPG sample
+// YUY2 -> B, G, R (the dispatched kernel, and the 128-bit one alone) against
+// cv::cvtColor(COLOR_YUV2BGR_YUY2); the MJPG sample
 // path (BufferCB to the frame slot) against a bare tjDecompress2 of the same
 // JPEG; ZELK_Camctl_QueryFrame through the built library against a memcpy.
 #include <benchmark/benchmark.h>
@@ -77,6 +78,17 @@ void BM_Yuy2ToBgr_Library(benchmark::State& state) {
     }
 }
 
+// The 128-bit kernel alone, as on a processor without AVX2.
+void BM_Yuy2ToBgr_Library128(benchmark::State& state) {
+    const auto& src = yuy2Sample();
+    std::vector<uint8_t> dst(static_cast<size_t>(kWidth) * kHeight * 3);
+    for (auto _ : state) {
+        convertYuy2ToBgrWith(Yuy2Kernel::Simd128, src.data(), src.size(), kWidth, kHeight,
+                             dst.data());
+        benchmark::DoNotOptimize(dst.data());
+    }
+}
+
 void BM_Yuy2ToBgr_CvtColor(benchmark::State& state) {
     const cv::Mat src(kHeight, kWidth, CV_8UC2, const_cast<uint8_t*>(yuy2Sample().data()));
     cv::Mat dst(kHeight, kWidth, CV_8UC3);
@@ -92,6 +104,13 @@ void BM_Yuy2ToBgr_Library_OneThread(benchmark::State& state) {
     const int threads = cv::getNumThreads();
     cv::setNumThreads(1);
     BM_Yuy2ToBgr_Library(state);
+    cv::setNumThreads(threads);
+}
+
+void BM_Yuy2ToBgr_Library128_OneThread(benchmark::State& state) {
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(1);
+    BM_Yuy2ToBgr_Library128(state);
     cv::setNumThreads(threads);
 }
 
@@ -217,8 +236,10 @@ void BM_QueryFrame_Memcpy(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Yuy2ToBgr_Library)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Yuy2ToBgr_Library128)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Yuy2ToBgr_CvtColor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Yuy2ToBgr_Library_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Yuy2ToBgr_Library128_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Yuy2ToBgr_CvtColor_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MjpgSamplePath_Library)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MjpgSamplePath_BareDecompress)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -230,6 +251,9 @@ int main(int argc, char** argv) {
     if (!vellora::bench::runBenchmarks(argc, argv, reporter)) return 1;
     reporter.printRatio("BM_Yuy2ToBgr_Library", "BM_Yuy2ToBgr_CvtColor", 1.0);
     reporter.printRatio("BM_Yuy2ToBgr_Library_OneThread", "BM_Yuy2ToBgr_CvtColor_OneThread", 1.0);
+    // Without AVX2 (no goal: shown for comparison with the dispatched kernel).
+    reporter.printRatio("BM_Yuy2ToBgr_Library128", "BM_Yuy2ToBgr_CvtColor");
+    reporter.printRatio("BM_Yuy2ToBgr_Library128_OneThread", "BM_Yuy2ToBgr_CvtColor_OneThread");
     reporter.printRatio("BM_MjpgSamplePath_Library", "BM_MjpgSamplePath_BareDecompress", 1.10);
     reporter.printRatio("BM_QueryFrame_Library", "BM_QueryFrame_Memcpy", 1.10);
     return 0;

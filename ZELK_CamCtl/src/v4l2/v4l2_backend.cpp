@@ -4,14 +4,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/videodev2.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "v4l2_formats.h"
-#include "v4l2_ioctl.h"
 #include "v4l2_source.h"
 #include "v4l2_sysfs.h"
 
@@ -28,8 +26,11 @@ int videoNodeNumber(const char* name) {
 
 }  // namespace
 
-V4l2Backend::V4l2Backend(std::string devRoot, std::string sysRoot)
-    : devRoot_(std::move(devRoot)), sysRoot_(std::move(sysRoot)) {}
+V4l2Backend::V4l2Backend(std::string devRoot, std::string sysRoot,
+                         std::shared_ptr<KernelOps> kernel)
+    : devRoot_(std::move(devRoot)),
+      sysRoot_(std::move(sysRoot)),
+      kernel_(kernel ? std::move(kernel) : systemKernel()) {}
 
 int V4l2Backend::enumerate(std::vector<DeviceMoniker>& devices) {
     devices.clear();
@@ -45,11 +46,15 @@ int V4l2Backend::enumerate(std::vector<DeviceMoniker>& devices) {
     for (const int n : numbers) {
         const std::string node = "video" + std::to_string(n);
         const std::string path = devRoot_ + "/" + node;
-        const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
+        const int fd = kernel_->open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            // EACCES: the user is not in the group that owns the node (video).
+            logV4l2Error(path + " cannot be opened");
+            continue;
+        }
         v4l2_capability cap{};
-        const bool ok = xioctl(fd, VIDIOC_QUERYCAP, &cap) == 0;
-        ::close(fd);
+        const bool ok = xioctl(*kernel_, fd, VIDIOC_QUERYCAP, &cap) == 0;
+        kernel_->close(fd);
         if (!ok || !isVideoCaptureNode(cap.capabilities, cap.device_caps)) continue;
         DeviceMoniker m;
         m.key = path;
@@ -63,12 +68,12 @@ int V4l2Backend::enumerate(std::vector<DeviceMoniker>& devices) {
 }
 
 std::unique_ptr<CaptureSource> V4l2Backend::bind(const DeviceMoniker& device) {
-    const int fd = ::open(device.key.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    const int fd = kernel_->open(device.key.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        logV4l2Error(device.key + " open");
+        logV4l2Error(device.key + " cannot be opened");
         return nullptr;
     }
-    return std::make_unique<V4l2Source>(fd, device.key);
+    return std::make_unique<V4l2Source>(kernel_, fd, device.key);
 }
 
 }  // namespace zelk::camctl

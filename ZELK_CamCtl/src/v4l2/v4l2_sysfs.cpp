@@ -59,10 +59,12 @@ UsbIdentity readUsbIdentity(const std::string& sysRoot, const std::string& nodeN
 
 std::string buildDevicePath(const UsbIdentity& id, const std::string& nodePath) {
     const std::string bus = id.busPath.empty() ? "unknown" : id.busPath;
-    if (!id.hasIds) return "v4l2#" + bus + "#" + nodePath;
+    // The closing separator keeps one node's path from being a prefix of
+    // another's ("/dev/video1" of "/dev/video10").
+    if (!id.hasIds) return "v4l2#" + bus + "#" + nodePath + "#";
     char ids[32];
     std::snprintf(ids, sizeof ids, "vid_%04x&pid_%04x", id.vid, id.pid);
-    return std::string("usb#") + ids + "#" + bus + "#" + nodePath;
+    return std::string("usb#") + ids + "#" + bus + "#" + nodePath + "#";
 }
 
 }  // namespace zelk::camctl

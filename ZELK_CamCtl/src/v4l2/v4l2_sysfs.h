@@ -17,8 +17,9 @@ struct UsbIdentity {
 // to the first directory holding idVendor and idProduct.
 UsbIdentity readUsbIdentity(const std::string& sysRoot, const std::string& nodeName);
 
-// "usb#vid_xxxx&pid_yyyy#<bus path>#<node path>" (lower-case hex); without ids
-// "v4l2#<bus path>#<node path>", so no vid/pid markers appear.
+// "usb#vid_xxxx&pid_yyyy#<bus path>#<node path>#" (lower-case hex); without
+// ids "v4l2#<bus path>#<node path>#", so no vid/pid markers appear. The path
+// ends with the separator, so no node's path is a prefix of another's.
 std::string buildDevicePath(const UsbIdentity& id, const std::string& nodePath);
 
 }  // namespace zelk::camctl

@@ -1,17 +1,41 @@
 // Enumeration and binding of virtual devices.
 #include "virtual_backend.h"
 
+#include <cstdio>
+#include <mutex>
+
 #include "virtual_manifest.h"
 #include "virtual_source.h"
 
 namespace zelk::camctl {
+namespace {
+
+// Reads the manifest and says on stderr why it is unusable, once per reason:
+// the listing runs at every status query and would repeat it endlessly.
+ManifestStatus readManifest(const std::string& path, std::vector<VirtualDevice>& list) {
+    std::string error;
+    const ManifestStatus status = readVirtualManifest(path, list, &error);
+    static std::mutex mutex;
+    static std::string lastReported;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (status != ManifestStatus::Invalid) {
+        lastReported.clear();
+    } else if (path + '\n' + error != lastReported) {
+        lastReported = path + '\n' + error;
+        std::fprintf(stderr, "ZELK_CamCtl: virtual camera manifest %s: %s\n", path.c_str(),
+                     error.c_str());
+    }
+    return status;
+}
+
+}  // namespace
 
 VirtualBackend::VirtualBackend(std::string manifestPath) : manifestPath_(std::move(manifestPath)) {}
 
 int VirtualBackend::enumerate(std::vector<DeviceMoniker>& devices) {
     devices.clear();
     std::vector<VirtualDevice> list;
-    const ManifestStatus status = readVirtualManifest(manifestPath_, list);
+    const ManifestStatus status = readManifest(manifestPath_, list);
     if (status == ManifestStatus::Invalid) return -1;
     for (size_t i = 0; i < list.size(); ++i) {
         const VirtualDevice& d = list[i];
@@ -31,7 +55,7 @@ int VirtualBackend::enumerate(std::vector<DeviceMoniker>& devices) {
 
 std::unique_ptr<CaptureSource> VirtualBackend::bind(const DeviceMoniker& device) {
     std::vector<VirtualDevice> list;
-    if (readVirtualManifest(manifestPath_, list) != ManifestStatus::Read) return nullptr;
+    if (readManifest(manifestPath_, list) != ManifestStatus::Read) return nullptr;
     size_t index = 0;
     try {
         index = std::stoul(device.key);

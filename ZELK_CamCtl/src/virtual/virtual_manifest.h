@@ -50,8 +50,10 @@ struct VirtualDevice {
 enum class ManifestStatus { Read, Missing, Invalid };
 
 // Reads the manifest. A file that does not exist yields Missing (no devices);
-// one that cannot be parsed yields Invalid.
-ManifestStatus readVirtualManifest(const std::string& path, std::vector<VirtualDevice>& devices);
+// one that cannot be parsed or breaks the schema yields Invalid, no devices and,
+// in `error`, the reason with its line and column.
+ManifestStatus readVirtualManifest(const std::string& path, std::vector<VirtualDevice>& devices,
+                                   std::string* error = nullptr);
 
 // Platform property numbers of the manifest's control names; -1 when unknown.
 int32_t videoPropertyNumber(const std::string& name);

@@ -2,10 +2,26 @@
 #include "virtual_source.h"
 
 #include <chrono>
+#include <cstdio>
+#include <exception>
 
 #include "virtual_frames.h"
 
 namespace zelk::camctl {
+namespace {
+
+// The largest frame a virtual camera makes: 64 megapixels (192 MB decoded),
+// well above any document camera. Larger sizes are listed when a manifest
+// offers them but refused as a capture format, as a driver refuses a format
+// it cannot deliver.
+constexpr int64_t kMaxFramePixels = int64_t{1} << 26;
+
+bool canMakeFrames(const StreamCapability& format) {
+    return format.width > 0 && format.height > 0 &&
+           static_cast<int64_t>(format.width) * format.height <= kMaxFramePixels;
+}
+
+}  // namespace
 
 VirtualSource::VirtualSource(VirtualDevice device) : device_(std::move(device)) {
     if (!device_.capabilities.empty()) format_ = device_.capabilities.front();
@@ -26,7 +42,7 @@ bool VirtualSource::getFormat(StreamCapability& format) {
 }
 
 bool VirtualSource::setFormat(const StreamCapability& format) {
-    if (device_.faults.refuseFormat || thread_.joinable()) return false;
+    if (device_.faults.refuseFormat || thread_.joinable() || !canMakeFrames(format)) return false;
     for (const StreamCapability& c : device_.capabilities) {
         if (c.subtype == format.subtype && c.width == format.width && c.height == format.height) {
             format_ = format;
@@ -37,7 +53,7 @@ bool VirtualSource::setFormat(const StreamCapability& format) {
 }
 
 bool VirtualSource::startStreaming(SampleSink sink) {
-    if (thread_.joinable() || !sink) return false;
+    if (thread_.joinable() || !sink || !canMakeFrames(format_)) return false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopRequested_ = false;
@@ -62,6 +78,22 @@ void VirtualSource::endStream() {
 }
 
 void VirtualSource::run(SampleSink sink) {
+    try {
+        deliver(sink);
+    } catch (const std::exception& e) {
+        // Nothing thrown on this thread may end the host process: the stream
+        // ends, as an unplugged camera's would.
+        std::fprintf(stderr, "ZELK_CamCtl: virtual camera \"%s\" stopped streaming: %s\n",
+                     device_.name.c_str(), e.what());
+    } catch (...) {
+        std::fprintf(stderr, "ZELK_CamCtl: virtual camera \"%s\" stopped streaming\n",
+                     device_.name.c_str());
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this] { return stopRequested_; });
+}
+
+void VirtualSource::deliver(const SampleSink& sink) {
     const std::vector<PreparedImage> images =
         prepareSamples(device_, format_.subtype, format_.width, format_.height);
     if (images.empty()) return;
@@ -94,8 +126,6 @@ void VirtualSource::run(SampleSink sink) {
         const auto now = std::chrono::steady_clock::now();
         if (due < now) due = now;  // a slow consumer delays the stream, as a full queue would
     }
-    std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait(lock, [this] { return stopRequested_; });
 }
 
 bool VirtualSource::hasPropertySet(PropertySet set) {

@@ -29,6 +29,8 @@ public:
 
 private:
     void run(SampleSink sink);
+    // Delivers samples until the frame limit or a stop request.
+    void deliver(const SampleSink& sink);
     void endStream();
     VirtualProperty* findProperty(PropertySet set, int32_t property);
 
