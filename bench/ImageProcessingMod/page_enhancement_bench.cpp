@@ -151,8 +151,8 @@ BENCHMARK(BM_RecursiveGaussianSigma)
     ->UseRealTime()
     ->MinTime(1.0);
 
-void BM_MulticolorOptimizeImage(benchmark::State& state) {
-    cv::Mat input = Page::instance().rgb.clone();
+void optimizeRepeatedly(benchmark::State& state, const cv::Mat& page) {
+    cv::Mat input = page.clone();
     Result out(input.total());
     int16_t status = 0;
     for (auto _ : state) {
@@ -162,20 +162,16 @@ void BM_MulticolorOptimizeImage(benchmark::State& state) {
     }
     state.counters["status"] = status;
 }
+
+void BM_MulticolorOptimizeImage(benchmark::State& state) {
+    optimizeRepeatedly(state, Page::instance().rgb);
+}
 BENCHMARK(BM_MulticolorOptimizeImage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The same on a 12-megapixel frame: the working plane of the blur alone is
 // 4000 x 3000 x 3 floats (144 MB).
 void BM_MulticolorOptimizeImage12MP(benchmark::State& state) {
-    cv::Mat input = Page::large().rgb.clone();
-    Result out(input.total());
-    int16_t status = 0;
-    for (auto _ : state) {
-        status = Exports::instance().optimize(input.data, input.cols, input.rows, &out.record, 0, 0,
-                                              0, 0);
-        benchmark::DoNotOptimize(out.bytes.data());
-    }
-    state.counters["status"] = status;
+    optimizeRepeatedly(state, Page::large().rgb);
 }
 BENCHMARK(BM_MulticolorOptimizeImage12MP)
     ->Unit(benchmark::kMillisecond)
