@@ -1,0 +1,39 @@
+# Every picture of the bundle: vellora_picture(<svg> <folder> ...), see
+# CMakeLists.txt. Colours given to RECOLOR are written without the "#".
+
+# Title bar: normal (grey) and hover (accent; red for close) variants.
+foreach(btn Min Max Restore Close Language About)
+  vellora_picture(Title_${btn} Res/Title)
+  if(btn STREQUAL "Close")
+    vellora_picture(Title_${btn} Res/Title NAME Title_${btn}_Hover RECOLOR A9B1B9 FF5F57)
+  else()
+    vellora_picture(Title_${btn} Res/Title NAME Title_${btn}_Hover RECOLOR A9B1B9 28A4FF)
+  endif()
+endforeach()
+vellora_picture(zeks Res/Title NAME Logo)
+vellora_picture(AppIcon Res NAME Vellora)
+
+# Tabs of the settings zone (light) and of the mode bar.
+vellora_picture(TabBar_CamSet_W Res/UI)
+vellora_picture(TabBar_ImageSet_W Res/UI)
+vellora_picture(TabBar_Imagelist_W Res/UI)
+vellora_picture(TabBar_Doc Res/UI)
+vellora_picture(TabBar_IDCard Res/UI)
+vellora_picture(TabBar_Sheet Res/UI)
+vellora_picture(TabBar_Book Res/UI)
+
+# Preview area and help line.
+vellora_picture(NoDevice Res/UI)
+vellora_picture(help Res/UI)
+vellora_picture(help_on Res/UI)
+
+# Tile placeholders (80 x 100, the tile's picture size) and mode-bar pictures.
+foreach(tile Orgin Cut Enhence Gray ID_Up ID_Down Sheet Book_Fore Book_Back)
+  vellora_picture(Pre_${tile}_S Res/UI)
+endforeach()
+vellora_picture(face Res/UI)
+vellora_picture(gallery Res/UI)
+vellora_picture(BtnSave Res/UI)
+
+# Shown in the countdown label when a timed capture fires.
+vellora_picture(Waitting ICO)

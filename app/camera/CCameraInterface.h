@@ -1,0 +1,161 @@
+// CCameraInterface: one camera driven through one loaded copy of the camera
+// library, which is loaded by file name from the program directory at run time.
+#pragma once
+
+#include <QImage>
+#include <QLibrary>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <memory>
+
+#include "ZELK_CamCtl.h"
+
+class CCameraInterface : public QObject {
+    Q_OBJECT
+
+public:
+    // Which copy of the camera library an instance binds: each file keeps a
+    // state of its own, so each role drives its own camera.
+    enum class Role {
+        MainCamera,  // ZELK_CamCtl: the document camera
+        FaceCamera,  // ZELK_CamCtlExt: the face-comparison panel
+        ViceCamera,  // ZELK_CamCtl_Vice: the main window's second-camera preview
+    };
+
+    // Load results: 1, -1 for a library file that cannot be loaded, else the
+    // code of the first export that cannot be resolved. The codes are those
+    // the callers already know, duplicates included.
+    enum {
+        Loaded = 1,
+        LibraryMissing = -1,
+        MissingInit = -2,
+        MissingGetDeviceList = -3,
+        MissingGetResolutionList = -4,
+        MissingStartPreview = -5,
+        MissingStopPreview = -6,
+        MissingTakePhoto = -7,
+        MissingDispose = -8,
+        MissingQueryFrame = -9,
+        MissingGetCameraProp = -10,
+        MissingSetCameraProp = -11,
+        MissingSetVideoProp = -13,
+        MissingGetVideoProp = -14,
+        MissingGetCameraStatus = -13,
+        MissingBGR2RGB = -14,
+    };
+
+    static constexpr int kMaxDevices = 8;
+    static constexpr int kMaxResolutions = 32;
+    static constexpr std::size_t kFrameBufferBytes = std::size_t(40) << 20;
+
+    // programDir: where the library files are looked for; empty means the
+    // directory of the running program.
+    explicit CCameraInterface(const QString& programDir = QString(), QObject* parent = nullptr);
+    ~CCameraInterface() override;
+
+    CCameraInterface(const CCameraInterface&) = delete;
+    CCameraInterface& operator=(const CCameraInterface&) = delete;
+
+    // The library file of a role in the given directory (full path).
+    static QString LibraryPath(const QString& programDir, Role role);
+
+    // false: the document camera (ZELK_CamCtl), true: the face-comparison
+    // panel (ZELK_CamCtlExt).
+    int Load(bool secondCamera);
+    int Load(Role role);
+
+    // Init with delivery mode 1 and no frame callback; -1 when not bound.
+    int Initialise();
+
+    // Friendly names in the library's order; empty on failure.
+    QStringList DeviceNames();
+    // "width*height" texts of the device's stream formats, each once, in the
+    // library's order. Also records the largest resolution.
+    QStringList Resolutions(int device);
+    // "MJPG", "YUY2" or "UnKnow" for each format code of the last resolution
+    // query, each once, in order of first appearance.
+    QStringList Formats() const;
+
+    // Starts the device with the first entry of the last resolution query
+    // that has exactly this size and format code; -1 when none has.
+    int Start(int device, int width, int height, int format);
+    int Stop();
+
+    // The latest frame in RGB888, or null. The image stays owned by this
+    // object and is overwritten by the next call. A pending photo is
+    // delivered from the frame this call fetches.
+    QImage* CurrentFrame();
+
+    // The next fetched frame is copied and sent with OnTakePhoto; -1 when
+    // the library is not bound.
+    int RequestPhoto();
+
+    // The library's result; the out-values are written only when it is > 0.
+    int GetVideoProperty(int property, int* min, int* max, int* defaultValue, int* value,
+                         int* flags);
+    int GetCameraProperty(int property, int* min, int* max, int* defaultValue, int* value,
+                          int* flags);
+    int SetVideoProperty(int property, int value, int flags);
+    int SetCameraProperty(int property, int value, int flags);
+
+    bool Running() const { return running_; }
+    int CurrentDevice() const { return currentDevice_; }
+    int DeviceCount() const { return deviceCount_; }
+    int ResolutionCount() const { return resolutionCount_; }
+    void LargestResolution(int* width, int* height) const;
+    bool PhotoPending() const { return photoPending_; }
+
+    // Names a format code as the lists show it.
+    static QString FormatName(int format);
+
+signals:
+    // A deep copy of the frame that followed RequestPhoto; the receiver
+    // owns it.
+    void OnTakePhoto(QImage* image);
+
+private:
+    struct Exports {
+        decltype(&ZELK_Camctl_Init) init = nullptr;
+        decltype(&ZELK_Camctl_GetDeviceList) getDeviceList = nullptr;
+        decltype(&ZELK_Camctl_GetResolutionList) getResolutionList = nullptr;
+        decltype(&ZELK_Camctl_StartPreview) startPreview = nullptr;
+        decltype(&ZELK_Camctl_StopPreview) stopPreview = nullptr;
+        decltype(&ZELK_Camctl_TakePhoto) takePhoto = nullptr;
+        decltype(&ZELK_Camctl_Dispose) dispose = nullptr;
+        decltype(&ZELK_Camctl_QueryFrame) queryFrame = nullptr;
+        decltype(&ZELK_Camctl_SetVideoProp) setVideoProp = nullptr;
+        decltype(&ZELK_Camctl_GetVideoProp) getVideoProp = nullptr;
+        decltype(&ZELK_Camctl_GetCameraProp) getCameraProp = nullptr;
+        decltype(&ZELK_Camctl_SetCameraProp) setCameraProp = nullptr;
+        decltype(&ZELK_Camctl_GetCameraStatus) getCameraStatus = nullptr;
+        decltype(&ZELK_Camctl_BGR2RGB) bgr2rgb = nullptr;
+    };
+
+    int bindExports();
+    int getProperty(decltype(&ZELK_Camctl_GetVideoProp) getter, const char* missingMessage,
+                    int property, int* min, int* max, int* defaultValue, int* value, int* flags);
+    int setProperty(decltype(&ZELK_Camctl_SetVideoProp) setter, const char* missingMessage,
+                    int property, int value, int flags);
+
+    QString programDir_;
+    QLibrary library_;
+    Exports api_;
+    CameraInitConfig initRecord_ = {1, 0, nullptr};
+    DeviceRecord devices_[kMaxDevices] = {};
+    ResolutionRecord resolutions_[kMaxResolutions] = {};
+    bool photoPending_ = false;
+    bool running_ = false;
+    int deviceCount_ = 0;
+    int resolutionCount_ = 0;
+    int currentDevice_ = -1;
+    int largestWidth_ = 0;
+    int largestHeight_ = 0;
+    std::unique_ptr<unsigned char[]> frameBuffer_;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    int frameBytes_ = 0;
+    QImage currentFrame_;
+};
