@@ -35,5 +35,20 @@ vellora_picture(face Res/UI)
 vellora_picture(gallery Res/UI)
 vellora_picture(BtnSave Res/UI)
 
+# Controls of the style sheets: list and spin-box arrows (grey, accent on
+# hover) and the tick of a checked box.
+foreach(arrow Down Up)
+  vellora_picture(Arrow_${arrow} Res/UI)
+  vellora_picture(Arrow_${arrow} Res/UI NAME Arrow_${arrow}_Hover RECOLOR 999999 28A4FF)
+endforeach()
+vellora_picture(Check Res/UI)
+
 # Shown in the countdown label when a timed capture fires.
 vellora_picture(Waitting ICO)
+
+# Style sheets of the dark look (css/), see vellora_style_sheet in
+# CMakeLists.txt.
+foreach(sheet Common Title Center_Button Center_LabelTip Center_Common
+              Right_QTabWidget Top_QTabWidget ViceWidget Dialog_PDF)
+  vellora_style_sheet(Black_${sheet}.css)
+endforeach()

@@ -52,6 +52,11 @@ const Picture kPictures[] = {
     {":/new/prefix1/Res/UI/gallery", 64, 64},
     {":/new/prefix1/Res/UI/BtnSave", 20, 20},
     {":/new/prefix1/ICO/Waitting", 64, 64},
+    {":/new/prefix1/Res/UI/Arrow_Down", 10, 10},
+    {":/new/prefix1/Res/UI/Arrow_Down_Hover", 10, 10},
+    {":/new/prefix1/Res/UI/Arrow_Up", 10, 10},
+    {":/new/prefix1/Res/UI/Arrow_Up_Hover", 10, 10},
+    {":/new/prefix1/Res/UI/Check", 12, 12},
 };
 
 int OpaquePixels(const QImage& img)

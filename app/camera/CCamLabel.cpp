@@ -1,0 +1,201 @@
+#include "CCamLabel.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
+#include <QTransform>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace camlabel {
+
+double baseScale(QSize frame, QSize label) {
+    // A label not laid out yet counts as one pixel wide and high.
+    const int rx = frame.width() / std::max(1, label.width());
+    const int ry = frame.height() / std::max(1, label.height());
+    const int m = std::max(rx, ry);
+    return m > 1 ? m + 1.0 : 1.0;
+}
+
+double effectiveScale(QSize frame, QSize label, double zoomOffset) {
+    return std::max(MinimumScale, baseScale(frame, label) + zoomOffset);
+}
+
+QPoint rotateCornerPoint(QPoint point, int rotation, QSize frame) {
+    const int w = frame.width();
+    const int h = frame.height();
+    switch (rotation) {
+    case 1:
+        return QPoint(h - point.y(), point.x());
+    case 2:
+        return QPoint(w - point.x(), h - point.y());
+    case 3:
+        return QPoint(point.y(), w - point.x());
+    default:
+        return point;
+    }
+}
+
+CornerQuad rotateCornerQuad(const CornerQuad& quad, int rotation, QSize frame) {
+    CornerQuad turned{};
+    for (int i = 0; i < 4; ++i) {
+        const QPoint p = rotateCornerPoint(QPoint(quad.q[2 * i], quad.q[2 * i + 1]), rotation, frame);
+        turned.q[2 * i] = p.x();
+        turned.q[2 * i + 1] = p.y();
+    }
+    return turned;
+}
+
+CornerQuad documentOverlayOutline(const CornerQuad& detected, int mode, int rotation,
+                                  QSize frame, bool originalImage) {
+    if (originalImage) {
+        return CornerQuad{};
+    }
+    if (mode == DocMode && rotation != 0) {
+        return rotateCornerQuad(detected, rotation, frame);
+    }
+    return detected;
+}
+
+bool quadIsZero(const CornerQuad& quad) {
+    return std::all_of(std::begin(quad.q), std::end(quad.q), [](int32_t v) { return v == 0; });
+}
+
+bool overlayKindForMode(int mode, int* kind) {
+    switch (mode) {
+    case DocMode: *kind = DocumentOverlay; return true;
+    case IDMode: *kind = IdCardOverlay; return true;
+    case SheetMode: *kind = SheetOverlay; return true;
+    case BookMode: *kind = BookOverlay; return true;
+    default: return false;
+    }
+}
+
+bool outlineColorForMode(int mode, QColor* color) {
+    switch (mode) {
+    case DocMode: *color = QColor(40, 164, 255); return true;
+    case IDMode: *color = QColor(250, 180, 10); return true;
+    case SheetMode: *color = QColor(255, 0, 0); return true;
+    case BookMode: *color = QColor(0, 0, 255); return true;
+    default: return false;
+    }
+}
+
+}  // namespace camlabel
+
+CCamLabel::CCamLabel(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    QFont labelFont = font();
+    labelFont.setPointSize(16);
+    setFont(labelFont);
+}
+
+void CCamLabel::setOutlineColor(const QColor& color) {
+    m_outlineColor = color;
+    update();
+}
+
+void CCamLabel::setOutline(const CornerQuad& quad) {
+    m_outline = quad;
+    m_bookOuter = CornerQuad{};
+    m_bookInner = CornerQuad{};
+    update();
+}
+
+void CCamLabel::setBookOutlines(const CornerQuad& outer, const CornerQuad& inner) {
+    m_bookOuter = outer;
+    m_bookInner = inner;
+    m_outline = CornerQuad{};
+    update();
+}
+
+bool CCamLabel::hasBookOutlines() const {
+    return !camlabel::quadIsZero(m_bookOuter) || !camlabel::quadIsZero(m_bookInner);
+}
+
+void CCamLabel::clearOutlines() {
+    m_outline = CornerQuad{};
+    m_bookOuter = CornerQuad{};
+    m_bookInner = CornerQuad{};
+    update();
+}
+
+void CCamLabel::setImage(const QImage& frame) {
+    if (frame.isNull()) {
+        return;
+    }
+    m_baseScale = camlabel::baseScale(frame.size(), size());
+    m_scale = camlabel::effectiveScale(frame.size(), size(), m_zoomOffset);
+    m_shownWidth = frame.width() / m_scale;
+    m_shownHeight = frame.height() / m_scale;
+
+    // Scaling comes before turning: the turn then works on the small picture.
+    const QImage scaled = frame.scaled(static_cast<int>(m_shownWidth), static_cast<int>(m_shownHeight),
+                                       Qt::KeepAspectRatio, Qt::FastTransformation);
+    if (scaled.isNull()) {
+        return;
+    }
+    if (m_overlayKind == camlabel::DocumentOverlay && m_rotation >= 1 && m_rotation <= 3) {
+        QTransform turn;
+        turn.rotate(90.0 * m_rotation);
+        setPixmap(QPixmap::fromImage(scaled.transformed(turn, Qt::SmoothTransformation)));
+    } else {
+        setPixmap(QPixmap::fromImage(scaled));
+    }
+}
+
+void CCamLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+
+    const bool bookGuide = m_overlayKind == camlabel::BookOverlay || !camlabel::quadIsZero(m_bookOuter)
+                           || !camlabel::quadIsZero(m_bookInner);
+    const bool outline = !camlabel::quadIsZero(m_outline);
+    if (!bookGuide && !outline) {
+        return;
+    }
+
+    QPainter painter(this);
+    QPen pen(m_outlineColor, m_penWidth, Qt::DashLine);
+    QColor fill = m_outlineColor;
+    fill.setAlpha(35);
+    painter.setPen(pen);
+    painter.setBrush(QBrush(fill, Qt::SolidPattern));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setOpacity(1.0);
+
+    // The picture is centred; a quarter turn swaps its sides on screen.
+    double shownW = m_shownWidth;
+    double shownH = m_shownHeight;
+    if (m_overlayKind == camlabel::DocumentOverlay && (m_rotation == 1 || m_rotation == 3)) {
+        std::swap(shownW, shownH);
+    }
+    const int x0 = static_cast<int>((width() - shownW) / 2);
+    const int y0 = static_cast<int>((height() - shownH) / 2);
+
+    if (bookGuide) {
+        const int x = static_cast<int>(x0 + shownW / 2);
+        QPolygon guide;
+        guide << QPoint(x, 0) << QPoint(x, height());
+        painter.drawPolygon(guide);
+    }
+    if (outline) {
+        QPolygon quad;
+        for (int slot : {2, 0, 3, 1}) {
+            quad << QPoint(static_cast<int>(x0 + m_outline.q[2 * slot] / m_scale),
+                           static_cast<int>(y0 + m_outline.q[2 * slot + 1] / m_scale));
+        }
+        painter.drawPolygon(quad);
+    }
+}
+
+void CCamLabel::wheelEvent(QWheelEvent* event) {
+    if (event->angleDelta().y() > 0) {
+        // Away from the user: a larger picture, down to the smallest scale.
+        m_zoomOffset = std::max(m_zoomOffset - camlabel::ZoomStep, camlabel::MinimumScale - m_baseScale);
+    } else {
+        m_zoomOffset += camlabel::ZoomStep;
+    }
+    event->accept();
+}

@@ -1,0 +1,102 @@
+// CCamLabel: the live picture of the main camera, scaled into the label, with
+// the detected document outline (or the book's centre guide) drawn over it.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QLabel>
+#include <QPoint>
+#include <QSize>
+#include <QSizeF>
+
+#include "ZELK_ImageProcessingMod.h"
+
+namespace camlabel {
+
+// Scanning modes as the mode bar numbers them.
+enum Mode { DocMode = 0, IDMode = 1, SheetMode = 2, BookMode = 3 };
+
+// What the label draws over the picture.
+enum OverlayKind { DocumentOverlay = 0, SheetOverlay = 1, IdCardOverlay = 2, BookOverlay = 3 };
+
+// The smallest effective scale the wheel zoom can reach.
+constexpr double MinimumScale = 0.2;
+// One wheel step.
+constexpr double ZoomStep = 0.2;
+
+// Frame pixels per screen pixel before zooming: with m the larger of the
+// integer ratios frame/label per axis, m + 1 when m > 1, otherwise 1 (a frame
+// up to twice the label is shown unscaled and clipped).
+double baseScale(QSize frame, QSize label);
+
+// The scale actually used: base scale plus the zoom offset, never below
+// MinimumScale.
+double effectiveScale(QSize frame, QSize label, double zoomOffset);
+
+// A corner point of a frame of size W x H as it lies in the picture turned by
+// rotation quarter turns clockwise (0..3; other values leave it unchanged).
+QPoint rotateCornerPoint(QPoint point, int rotation, QSize frame);
+CornerQuad rotateCornerQuad(const CornerQuad& quad, int rotation, QSize frame);
+
+// The outline the label gets from a document or sheet detection: rotated in
+// document mode, all zero when the original image is wanted.
+CornerQuad documentOverlayOutline(const CornerQuad& detected, int mode, int rotation,
+                                  QSize frame, bool originalImage);
+
+bool quadIsZero(const CornerQuad& quad);
+
+// Overlay kind and outline colour of a mode; false for a mode outside 0..3.
+bool overlayKindForMode(int mode, int* kind);
+bool outlineColorForMode(int mode, QColor* color);
+
+}  // namespace camlabel
+
+class CCamLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit CCamLabel(QWidget* parent = nullptr);
+
+    void setRotation(int rotation) { m_rotation = rotation; }
+    int rotation() const { return m_rotation; }
+    void setOverlayKind(int kind) { m_overlayKind = kind; }
+    int overlayKind() const { return m_overlayKind; }
+    void setOutlineColor(const QColor& color);
+    QColor outlineColor() const { return m_outlineColor; }
+
+    // The document outline; setting it clears the book outlines.
+    void setOutline(const CornerQuad& quad);
+    CornerQuad outline() const { return m_outline; }
+    // The two book outlines; setting them clears the document outline.
+    void setBookOutlines(const CornerQuad& outer, const CornerQuad& inner);
+    bool hasBookOutlines() const;
+    void clearOutlines();
+
+    double zoomOffset() const { return m_zoomOffset; }
+    void resetZoom() { m_zoomOffset = 0.0; }
+
+    // Scale and shown size of the last frame given to setImage.
+    double scale() const { return m_scale; }
+    QSizeF shownSize() const { return QSizeF(m_shownWidth, m_shownHeight); }
+
+    // Scales the frame into the label (turned in document mode) and shows it.
+    void setImage(const QImage& frame);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    int m_rotation = 0;
+    int m_overlayKind = camlabel::DocumentOverlay;
+    QColor m_outlineColor{40, 164, 255};
+    int m_penWidth = 3;
+    CornerQuad m_outline{};
+    CornerQuad m_bookOuter{};
+    CornerQuad m_bookInner{};
+    double m_scale = 1.0;
+    double m_baseScale = 1.0;
+    double m_shownWidth = 0.0;
+    double m_shownHeight = 0.0;
+    double m_zoomOffset = 0.0;
+};

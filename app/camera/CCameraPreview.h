@@ -1,0 +1,69 @@
+// CCameraPreview: the main camera's live picture. Each frame handed to
+// setFrame is shown through a CCamLabel; every third frame the document (or
+// book) is looked for and its outline drawn over the picture.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+#include "CCamLabel.h"
+
+class CImageProcess;
+
+class CCameraPreview : public QWidget {
+    Q_OBJECT
+
+public:
+    // Corner detection as the overlay uses it: document or card corners for
+    // a detect mode (0 document, 1 card), and the book outlines with the
+    // library's status (>= 0 found).
+    using CornerDetector = std::function<CornerQuad(const QImage& frame, int detectMode)>;
+    using BookDetector = std::function<int(const QImage& frame, CornerQuad& outer, CornerQuad& inner)>;
+
+    explicit CCameraPreview(QWidget* parent = nullptr);
+
+    CCamLabel* label() const { return m_label; }
+
+    // Quarter turns clockwise of the document-mode picture (0..3).
+    void setRotation(int rotation) { m_rotation = rotation; }
+    int rotation() const { return m_rotation; }
+    int controlMode() const { return m_mode; }
+    bool originalImage() const { return m_originalImage; }
+
+    // The detector of the main window; set once its libraries are loaded.
+    void setProcessing(CImageProcess* processing);
+    // Detection through other callables (either may be empty: no detection).
+    void setDetectors(CornerDetector corners, BookDetector book);
+
+    // Shows a frame; a null frame changes nothing.
+    void setFrame(const QImage& frame);
+
+    // Before the preview runs: "Opening Device..." when a device exists,
+    // the no-device picture otherwise.
+    void showStartingState(bool devicesFound);
+    void showRunning();
+    // After the preview stopped: label hidden, outlines cleared, zoom reset.
+    void showStopped();
+
+public slots:
+    void UpdateCurrentControlMode(int cm);
+    void originImgModeSlot() { m_originalImage = true; }
+    void notOriginImgModeSlot() { m_originalImage = false; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void detect(const QImage& frame);
+
+    CCamLabel* m_label = nullptr;
+    int m_rotation = 0;
+    int m_mode = camlabel::DocMode;
+    CornerDetector m_detectCorners;
+    BookDetector m_detectBook;
+    int m_detectionPeriod = 3;
+    int m_frameCounter = 0;
+    bool m_originalImage = false;
+};
