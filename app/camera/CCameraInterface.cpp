@@ -221,6 +221,12 @@ int CCameraInterface::Start(int device, int width, int height, int format) {
         }
     }
     if (index < 0) return -1;
+    // The library writes whole frames into the fixed buffer without knowing
+    // its size: a resolution whose frame would not fit is never started.
+    if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3 > kFrameBufferBytes) {
+        qDebug() << "Frame too large for the frame buffer:" << width << "x" << height;
+        return -1;
+    }
 
     const int r = api_.startPreview(device, index);
     if (api_.getCameraStatus != nullptr) qDebug() << "Test!!!!!!!!!!!!!:" << api_.getCameraStatus();

@@ -190,6 +190,28 @@ TEST(CCameraInterface, ResolutionListIsUniqueInLibraryOrderAndFirstLargestWins) 
     EXPECT_EQ(h, 0);
 }
 
+// The library writes each frame into the 40 MiB buffer without knowing its
+// size, so a resolution whose frame would not fit is never started.
+TEST(CCameraInterface, ResolutionTooLargeForTheFrameBufferIsNotStarted) {
+    camtest::TempDir dir;
+    // 4864 × 2880 × 3 bytes is just over 40 MiB; 4800 × 2912 × 3 just under.
+    camtest::installManifest(
+        dir, {solidCamera("large", {{"YUY2", 4864, 2880}, {"YUY2", 4800, 2912}}, {10, 20, 30})});
+    OpenedCamera opened;
+    ASSERT_EQ(opened.loaded, CCameraInterface::Loaded);
+    CCameraInterface& camera = opened.camera;
+    ASSERT_EQ(camera.Resolutions(0).size(), 2);
+
+    EXPECT_EQ(camera.Start(0, 4864, 2880, 2), -1);
+    EXPECT_FALSE(camera.Running());
+    EXPECT_EQ(camera.CurrentDevice(), -1);
+
+    ASSERT_GT(camera.Start(0, 4800, 2912, 2), 0);
+    QImage* frame = waitForFrame(camera);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->size(), QSize(4800, 2912));
+}
+
 // 1282 pixels make 3846-byte packed rows, two bytes short of the image's
 // 4-byte aligned rows: a block copy would drift by two bytes per row. The
 // pattern is grey (exact through YUY2 but for rounding) and neighbouring
