@@ -60,9 +60,15 @@ function(vellora_add_test target)
   if(ARG_DEPENDS)
     add_dependencies(${target} ${ARG_DEPENDS})
   endif()
+  # TIMEOUT <seconds>: each discovered test fails when it runs longer (a hang
+  # becomes a failure instead of blocking the run).
+  set(timeout "")
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
   gtest_discover_tests(${target}
     TEST_PREFIX "${VELLORA_TEST_PREFIX}"
-    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "VELLORA_DIST_DIR=${VELLORA_DIST_DIR}"
+    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "VELLORA_DIST_DIR=${VELLORA_DIST_DIR}" ${timeout}
     DISCOVERY_TIMEOUT 60)
   if(VELLORA_TEST_ENVIRONMENT)
     # gtest_discover_tests flattens a list-valued property into separate
