@@ -27,6 +27,11 @@ vellora_picture(NoDevice Res/UI)
 vellora_picture(help Res/UI)
 vellora_picture(help_on Res/UI)
 
+# First-start guide: three 1100 x 700 pages shown over the main window.
+foreach(page 1 2 3)
+  vellora_picture(Help${page} Res/UI)
+endforeach()
+
 # Tile placeholders (80 x 100, the tile's picture size) and mode-bar pictures.
 foreach(tile Orgin Cut Enhence Gray ID_Up ID_Down Sheet Book_Fore Book_Back)
   vellora_picture(Pre_${tile}_S Res/UI)
@@ -34,6 +39,9 @@ endforeach()
 vellora_picture(face Res/UI)
 vellora_picture(gallery Res/UI)
 vellora_picture(BtnSave Res/UI)
+# The round take-photo button's camera (white; grey while disabled).
+vellora_picture(TakePhoto Res/UI)
+vellora_picture(TakePhoto Res/UI NAME TakePhoto_Disabled RECOLOR FFFFFF 999999)
 
 # Controls of the style sheets: list and spin-box arrows (grey, accent on
 # hover) and the tick of a checked box.

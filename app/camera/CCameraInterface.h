@@ -88,6 +88,8 @@ public:
     // object and is overwritten by the next call. A pending photo is
     // delivered from the frame this call fetches.
     QImage* CurrentFrame();
+    // The frame the last successful CurrentFrame fetched (null before one).
+    const QImage& LastFrame() const { return currentFrame_; }
 
     // The next fetched frame is copied and sent with OnTakePhoto; -1 when
     // the library is not bound.

@@ -1,22 +1,73 @@
-// MainWindow construction and start-up.
+// MainWindow: construction, layout, look, position, start-up, closing,
+// maximising, dragging, keys, language change, About and the help line.
 #include "MainWindow.h"
 
-#include <QWidget>
+#include <QApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
 
+#include "AboutBox.h"
+#include "CCameraInterface.h"
+#include "CCameraPreview.h"
 #include "ConfigStore.h"
+#include "ImageSettings.h"
+#include "Language.h"
+#include "LanguageMenu.h"
+#include "SettingsZone.h"
+#include "StyleSheet.h"
+#include "TitleBar.h"
+#include "VelloraResources.h"
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+// Height of the strip at the top of the window by which it is dragged.
+constexpr int kDragStrip = 40;
+// A press this far below the top (and this close to the left edge) arms the
+// drag-to-capture gesture; the pointer must then travel this far.
+constexpr int kCaptureArmTop = 150;
+constexpr int kCaptureArmLeft = 500;
+constexpr int kCaptureTravel = 100;
+
+}  // namespace
+
+MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent)
+    : QMainWindow(parent), environment_(environment) {
+    VelloraResources::Init();
+    if (environment_.programDir.isEmpty()) environment_.programDir = QCoreApplication::applicationDirPath();
+    if (environment_.configPath.isEmpty()) environment_.configPath = ConfigStore::defaultPath();
+    if (environment_.restartProgram.isEmpty()) environment_.restartProgram = Restart::programPath();
+
     setObjectName(QStringLiteral("MainWindow"));
     resize(1100, 700);
     setMinimumSize(1100, 700);
+    setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/Res/ZEKS.ico")));
+    setWindowOpacity(0.0);
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
     setCentralWidget(central);
     setWindowTitle(tr("Tolvan Kestrava"));
 
+    fadeIn_ = new QPropertyAnimation(this, "windowOpacity", this);
+    fadeIn_->setDuration(400);
+    fadeIn_->setStartValue(0.0);
+    fadeIn_->setEndValue(1.0);
+    fadeIn_->start();
+
     // The log exists before the configuration is read, so a failed read is
     // recorded.
-    configLoadResult_ = ConfigStore::load(config_);
+    configLoadResult_ = ConfigStore::load(config_, environment_.configPath);
     if (configLoadResult_ == ConfigStore::Ok) {
         log_.Write(LOG_ERROR, "Read Config File Success!");
     } else {
@@ -24,11 +75,388 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     }
 
     connect(&startupTimer_, &QTimer::timeout, this, &MainWindow::Handle_LoadTimerout);
+
+    buildLayout();
+    log_.Write(LOG_INFO, "Layout Init Success");
+    applyStyle();
+    log_.Write(LOG_INFO, "Set Style");
+    placeWindow();
+    log_.Write(LOG_INFO, "Set Position");
+
+    preview_->setRotation(0);
+    takePhotoInterval_ = 0;
     startupTimer_.start(0);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    startupTimer_.stop();
+    if (framePollTimer_) framePollTimer_->stop();
+    if (blinkTimer_) blinkTimer_->stop();
+    // The preview keeps a pointer to the detector; the camera is stopped
+    // before its library goes.
+    if (preview_) preview_->setProcessing(nullptr);
+    if (camera_ && camera_->Running()) camera_->Stop();
+}
+
+void MainWindow::buildLayout() {
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+
+    auto* grid = new QGridLayout(centralWidget());
+    grid->setObjectName(QStringLiteral("pQGridLayout_Main"));
+    grid->setSpacing(0);
+    grid->setContentsMargins(1, 1, 1, 1);
+
+    titleBar_ = new TitleBar(centralWidget());
+    titleBar_->setProductName(config_.productName);
+    titleBar_->installEventFilter(this);
+    grid->addWidget(titleBar_, 0, 0, 1, 2, Qt::AlignVCenter);
+
+    // The mode bar takes this row.
+    modeBarHost_ = new QWidget(centralWidget());
+    modeBarHost_->setObjectName(QStringLiteral("pQWid_ModeBarHost"));
+    modeBarHost_->setAttribute(Qt::WA_StyledBackground);
+    modeBarHost_->setStyleSheet(QStringLiteral("QWidget#pQWid_ModeBarHost { background-color: #262B30; }"));
+    grid->addWidget(modeBarHost_, 1, 0);
+
+    grid->addWidget(buildPreviewColumn(), 2, 0);
+
+    settingsZone_ = new SettingsZone(centralWidget());
+    grid->addWidget(settingsZone_, 1, 1, 2, 1);
+    imageSettings_ = new ImageSettings(settingsZone_, &config_, [this] { saveConfig(); }, [] {}, this);
+    connect(imageSettings_, &ImageSettings::focusBackRequested, this, [this] { takePhotoButton_->setFocus(); });
+
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(1, 1);
+    grid->setRowStretch(2, 20);
+    grid->setRowMinimumHeight(0, 26);
+    grid->setRowMinimumHeight(1, 100);
+    grid->setRowMinimumHeight(2, 600);
+
+    languageMenu_ = new LanguageMenu(this);
+    const auto actions = languageMenu_->actions();
+    void (MainWindow::*const handlers[])() = {
+        &MainWindow::Handle_ChangeLanguage_zh_cn,   &MainWindow::Handle_ChangeLanguage_zh_trd,
+        &MainWindow::Handle_ChangeLanguage_en_us,   &MainWindow::Handle_ChangeLanguage_french,
+        &MainWindow::Handle_ChangeLanguage_German,  &MainWindow::Handle_ChangeLanguage_Spanish,
+        &MainWindow::Handle_ChangeLanguage_Italian, &MainWindow::Handle_ChangeLanguage_Japanese,
+        &MainWindow::Handle_ChangeLanguage_Russian,
+    };
+    for (int i = 0; i < actions.size() && i < int(std::size(handlers)); ++i) {
+        connect(actions[i], &QAction::triggered, this, handlers[i]);
+    }
+
+    connect(titleBar_->closeButton(), &QPushButton::clicked, this, &MainWindow::Handle_CloseApp);
+    connect(titleBar_->maximizeButton(), &QPushButton::clicked, this, &MainWindow::Handle_Max);
+    connect(titleBar_->minimizeButton(), &QPushButton::clicked, this, &MainWindow::Handle_Min);
+    connect(titleBar_->languagesButton(), &QPushButton::clicked, this, &MainWindow::Handle_ShowLanguateChoose);
+    connect(titleBar_->aboutButton(), &QPushButton::clicked, this, &MainWindow::Handle_OpenAboutBox);
+    connect(turnLeftButton_, &QPushButton::clicked, this, &MainWindow::Handle_Doc_Preview_TurnLeft);
+    connect(turnRightButton_, &QPushButton::clicked, this, &MainWindow::Handle_Doc_Preview_TurnRight);
+    connect(takePhotoButton_, &QPushButton::clicked, this, &MainWindow::Qbtn_TakePhoto_Clicked);
+}
+
+QWidget* MainWindow::buildPreviewColumn() {
+    auto* column = new QWidget(centralWidget());
+    column->setObjectName(QStringLiteral("pQWid_PreviewColumn"));
+    auto* layout = new QGridLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    preview_ = new CCameraPreview(column);
+    preview_->setObjectName(QStringLiteral("pCCameraPreview"));
+    layout->addWidget(preview_, 0, 0);
+
+    takePhotoButton_ = new QPushButton(column);
+    takePhotoButton_->setObjectName(QStringLiteral("pBtn_TakePhoto"));
+    takePhotoButton_->setCursor(Qt::PointingHandCursor);
+    takePhotoButton_->setToolTip(tr("Take a photo (Space)"));
+    auto* takePhotoHolder = new QWidget(column);
+    auto* takePhotoLayout = new QHBoxLayout(takePhotoHolder);
+    takePhotoLayout->setContentsMargins(0, 0, 24, 24);
+    takePhotoLayout->addWidget(takePhotoButton_);
+    takePhotoHolder->setAttribute(Qt::WA_TranslucentBackground);
+    layout->addWidget(takePhotoHolder, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+
+    countdownLabel_ = new QLabel(column);
+    countdownLabel_->setObjectName(QStringLiteral("pLbl_TakePhotoCountdown"));
+    layout->addWidget(countdownLabel_, 0, 0, Qt::AlignCenter);
+    countdownLabel_->hide();
+
+    auto* buttons = new QWidget(column);
+    buttons->setObjectName(QStringLiteral("pQWid_PreviewButtons"));
+    buttons->setAttribute(Qt::WA_TranslucentBackground);
+    auto* buttonColumn = new QVBoxLayout(buttons);
+    buttonColumn->setContentsMargins(0, 0, 8, 0);
+    turnLeftButton_ = new QPushButton(QStringLiteral("\u21BA"), buttons);
+    turnLeftButton_->setObjectName(QStringLiteral("Btn_Preview_TurnLeft"));
+    turnLeftButton_->setToolTip(tr("Turn the document view left"));
+    turnRightButton_ = new QPushButton(QStringLiteral("\u21BB"), buttons);
+    turnRightButton_->setObjectName(QStringLiteral("Btn_Preview_TurnRight"));
+    turnRightButton_->setToolTip(tr("Turn the document view right"));
+    stopAutoTakeButton_ = new QPushButton(QStringLiteral("\u25A0"), buttons);
+    stopAutoTakeButton_->setObjectName(QStringLiteral("Btn_Preview_StopAutoTake"));
+    stopAutoTakeButton_->setToolTip(tr("Stop timed capture"));
+    for (QPushButton* button : {turnLeftButton_, turnRightButton_, stopAutoTakeButton_}) {
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::NoFocus);
+        buttonColumn->addWidget(button);
+    }
+    stopAutoTakeButton_->hide();
+    layout->addWidget(buttons, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+
+    // The help line under the preview: a rotating tip with its picture.
+    auto* helpLine = new QWidget(column);
+    helpLine->setObjectName(QStringLiteral("pQWid_HelpLine"));
+    helpLine->setAttribute(Qt::WA_StyledBackground);
+    helpLine->setStyleSheet(QStringLiteral(
+        "QWidget#pQWid_HelpLine { background-color: #262B30; }"
+        "QLabel#pLbl_HelpTips { color: #999999; font-size: 12px; background: transparent; }"
+        "QLabel#pLbl_HelpIcon { background: transparent; }"));
+    auto* helpLayout = new QHBoxLayout(helpLine);
+    helpLayout->setContentsMargins(6, 2, 6, 2);
+    helpLayout->setSpacing(2);
+    helpIcon_ = new QLabel(helpLine);
+    helpIcon_->setObjectName(QStringLiteral("pLbl_HelpIcon"));
+    helpIcon_->setMargin(4);
+    helpIcon_->setPixmap(QPixmap(QStringLiteral(":/new/prefix1/Res/UI/help.png")));
+    helpTips_ = new QLabel(
+        tr("Please pay attention to the lighting environment, avoid overexposure and over-darkness"), helpLine);
+    helpTips_->setObjectName(QStringLiteral("pLbl_HelpTips"));
+    helpTips_->setToolTip(tr("Click Open Help Center for more information..."));
+    helpTips_->setOpenExternalLinks(true);
+    helpTips_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    helpLayout->addWidget(helpIcon_);
+    helpLayout->addWidget(helpTips_, 1);
+    layout->addWidget(helpLine, 1, 0);
+    layout->setRowStretch(0, 1);
+    return column;
+}
+
+void MainWindow::applyStyle() {
+    const QString common = LoadStyleSheet(QStringLiteral(":/new/prefix1/Black_Common.css"));
+    if (!common.isEmpty()) {
+        qApp->setStyleSheet(common);
+        qApp->setPalette(QPalette(QColor(QStringLiteral("#F0F0F0"))));
+    } else {
+        qDebug() << "CSS File is not found!";
+    }
+    const QString buttons = LoadStyleSheet(QStringLiteral(":/Black_Center_Button.css"));
+    for (QPushButton* button : {takePhotoButton_, turnLeftButton_, turnRightButton_, stopAutoTakeButton_}) {
+        button->setStyleSheet(buttons);
+    }
+    countdownLabel_->setStyleSheet(LoadStyleSheet(QStringLiteral("://Black_Center_LabelTip.css")));
+}
+
+void MainWindow::placeWindow() {
+    if (!config_.firstStart) {
+        setMaximizedState(true);
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->geometry() : QRect(0, 0, width(), height());
+    move((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
+    maximized_ = false;
+}
+
+void MainWindow::setMaximizedState(bool maximized) {
+    maximized_ = maximized;
+    setWindowState(maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+    titleBar_->setMaximizedLook(maximized);
+}
+
+bool MainWindow::previewRunning() const {
+    return camera_ && camera_->Running();
+}
 
 void MainWindow::Handle_LoadTimerout() {
+    bindCamera();
+
+    imageSettings_->fillFromConfig();
+    imageSettings_->connectControls();
+    connectCameraControls();
+
+    if (camera_) camera_->Initialise();
+
     startupTimer_.stop();
+
+    if (config_.firstStart) {
+        config_.firstStart = false;
+        saveConfig();
+    }
+    qDebug() << "Navigate_Dialog_Show";
+
+    fillDeviceList();
+    blinkTimer_->start(500);
+}
+
+void MainWindow::Handle_Timer_1000_Timeout() {
+    ++blinkCount_;
+    helpIcon_->setPixmap(QPixmap(blinkCount_ % 2 == 0 ? QStringLiteral(":/new/prefix1/Res/UI/help_on.png")
+                                                       : QStringLiteral(":/new/prefix1/Res/UI/help.png")));
+    if (focusCountdown_ > 0 && --focusCountdown_ == 0) {
+        qDebug() << "Time out Change to Manual Focus!";
+    }
+}
+
+void MainWindow::Handle_CloseApp() {
+    stopCameraForExit();
+    if (fadeOut_) return;
+    fadeIn_->stop();
+    fadeOut_ = new QPropertyAnimation(this, "windowOpacity", this);
+    fadeOut_->setDuration(300);
+    fadeOut_->setStartValue(1.0);
+    fadeOut_->setEndValue(0.0);
+    connect(fadeOut_, &QPropertyAnimation::finished, this, &QWidget::close);
+    fadeOut_->start();
+}
+
+void MainWindow::stopCameraForExit() {
+    startupTimer_.stop();
+    if (framePollTimer_) framePollTimer_->stop();
+    if (blinkTimer_) blinkTimer_->stop();
+    if (camera_ && camera_->Running()) camera_->Stop();
+}
+
+void MainWindow::Handle_Max() {
+    setMaximizedState(windowState() == Qt::WindowNoState);
+    takePhotoButton_->setFocus();
+}
+
+void MainWindow::Handle_Min() {
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == titleBar_ && event->type() == QEvent::MouseButtonDblClick) {
+        Handle_Max();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+    dragToCapture_ = 0;
+    if (event->button() != Qt::LeftButton) {
+        QMainWindow::mousePressEvent(event);
+        return;
+    }
+    const QPoint offset = event->globalPos() - frameGeometry().topLeft();
+    if (offset.isNull()) return;
+    if (offset.y() >= -kDragStrip && offset.y() <= kDragStrip) {
+        moving_ = true;
+        dragOffset_ = offset;
+        event->accept();
+        return;
+    }
+    if (offset.y() > kCaptureArmTop && offset.x() < kCaptureArmLeft && !maximized_) {
+        dragToCapture_ = 1;
+        pressPosition_ = event->globalPos();
+        qDebug() << "Test Target Click";
+        qDebug() << "DragWattingMouseRelease";
+    }
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (moving_ && event->buttons() != Qt::NoButton && !maximized_) {
+        move(event->globalPos() - dragOffset_);
+        event->accept();
+        return;
+    }
+    if (dragToCapture_ == 1 &&
+        (event->globalPos() - pressPosition_).manhattanLength() - QApplication::startDragDistance() >
+            kCaptureTravel) {
+        dragToCapture_ = 2;
+        qDebug() << "DragWatingTakingPhoto;";
+        Qbtn_TakePhoto_Clicked();
+        takePhotoButton_->setEnabled(false);
+    }
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* /*event*/) {
+    moving_ = false;
+    pressPosition_ = QPoint();
+    qDebug() << "Mouse Release;";
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_C) {
+        qDebug() << "Key:Ctrl+C";
+        emit copySelectedImagesRequested();
+        return;
+    }
+    if (event->key() == Qt::Key_Space ||
+        (event->key() == Qt::Key_Enter && (event->modifiers() & Qt::KeypadModifier))) {
+        qDebug() << "Key:Space";
+        Qbtn_TakePhoto_Clicked();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::Handle_ShowLanguateChoose() {
+    languageMenu_->popup(LanguageMenu::popupPosition(frameGeometry()));
+}
+
+void MainWindow::Handle_ChangeLanguage_zh_cn() { changeLanguage(QStringLiteral("SChina")); }
+void MainWindow::Handle_ChangeLanguage_zh_trd() { changeLanguage(QStringLiteral("TrdChina")); }
+void MainWindow::Handle_ChangeLanguage_en_us() { changeLanguage(QStringLiteral("English")); }
+void MainWindow::Handle_ChangeLanguage_french() { changeLanguage(QStringLiteral("French")); }
+void MainWindow::Handle_ChangeLanguage_German() { changeLanguage(QStringLiteral("German")); }
+void MainWindow::Handle_ChangeLanguage_Spanish() { changeLanguage(QStringLiteral("Spanish")); }
+void MainWindow::Handle_ChangeLanguage_Italian() { changeLanguage(QStringLiteral("Italian")); }
+void MainWindow::Handle_ChangeLanguage_Japanese() { changeLanguage(QStringLiteral("Japanese")); }
+void MainWindow::Handle_ChangeLanguage_Russian() { changeLanguage(QStringLiteral("Russian")); }
+
+void MainWindow::changeLanguage(const QString& value) {
+    if (framePollTimer_) framePollTimer_->stop();
+    if (camera_ && camera_->Running()) camera_->Stop();
+    Language::store(value);
+    QCoreApplication::quit();
+    if (!Restart::restartDetached(environment_.restartProgram)) {
+        qDebug() << "Fail to restart" << environment_.restartProgram;
+    }
+}
+
+void MainWindow::Handle_OpenAboutBox() {
+    AboutBox::show(this, config_.productName, config_.brand, environment_.programDir);
+}
+
+void MainWindow::Handle_OpenHelpUrl(QString Url) {
+    QDesktopServices::openUrl(QUrl(Url, QUrl::TolerantMode));
+    takePhotoButton_->setFocus();
+}
+
+void MainWindow::Handle_UpdateHelpTip(QString tip) {
+    helpTips_->setText(tip);
+}
+
+void MainWindow::Handle_OpenBaseDir() {
+    imageSettings_->openBaseDir();
+}
+
+void MainWindow::Handle_SelectBaseDir() {
+    imageSettings_->selectBaseDir();
+}
+
+void MainWindow::Handle_Doc_Preview_TurnLeft() {
+    int rotation = preview_->rotation() - 1;
+    if (rotation < 0) rotation = 3;
+    preview_->setRotation(rotation);
+    imageSettings_->setRotationEntry(rotation);
+}
+
+void MainWindow::Handle_Doc_Preview_TurnRight() {
+    int rotation = preview_->rotation() + 1;
+    if (rotation > 3) rotation = 0;
+    preview_->setRotation(rotation);
+    imageSettings_->setRotationEntry(rotation);
+}
+
+void MainWindow::showNotice(const QString& text) {
+    QMessageBox::information(this, tr("Notice"), text, QMessageBox::Ok);
+}
+
+bool MainWindow::saveConfig() {
+    return ConfigStore::save(config_, environment_.configPath) == ConfigStore::Ok;
 }

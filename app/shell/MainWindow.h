@@ -1,29 +1,176 @@
-// The program's top-level window: owns the settings record and the daily log
-// and finishes start-up on the first event-loop pass.
+// The program's top-level window: a frameless dark window with its own title
+// bar, the live preview of the document camera in the middle and the settings
+// zone on the right. It owns the settings record, the daily log and the
+// camera binding, and finishes start-up on the first event-loop pass.
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
 #include <QTimer>
 
+#include <memory>
+
 #include "AppConfig.h"
+#include "CImageProcess.h"
 #include "DailyLog.h"
+
+class CCameraInterface;
+class CCameraPreview;
+class ImageSettings;
+class LanguageMenu;
+class QLabel;
+class QPropertyAnimation;
+class QPushButton;
+class QVBoxLayout;
+class SettingsZone;
+class TitleBar;
+
+// Where the window finds its files. The defaults are those of the running
+// program; tests point them elsewhere.
+struct MainWindowEnvironment {
+    QString programDir;      // the libraries; empty: the program's directory
+    QString configPath;      // "Vellora.ini"; empty: the one in the program directory
+    QString restartProgram;  // started after a language change; empty: this program
+};
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(const MainWindowEnvironment& environment = MainWindowEnvironment(),
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     const AppConfig& config() const { return config_; }
     int configLoadResult() const { return configLoadResult_; }
+    bool isMaximizedByProgram() const { return maximized_; }
+    int dragToCaptureState() const { return dragToCapture_; }
+    bool previewRunning() const;
+
+    CCameraInterface* camera() const { return camera_.get(); }
+    CCameraPreview* preview() const { return preview_; }
+    CImageProcess* imageProcess() { return &imageProcess_; }
+    SettingsZone* settingsZone() const { return settingsZone_; }
+    TitleBar* titleBar() const { return titleBar_; }
+    QPushButton* takePhotoButton() const { return takePhotoButton_; }
+    QTimer* framePollTimer() const { return framePollTimer_; }
+    QTimer* blinkTimer() const { return blinkTimer_; }
+    LanguageMenu* languageMenu() const { return languageMenu_; }
+    int blinkCount() const { return blinkCount_; }
+    int focusCountdown() const { return focusCountdown_; }
+
+signals:
+    // A captured picture; the receiver owns it.
+    void Signal_GotTakePhoto(QImage* img);
+    // Ctrl+C: the image list copies its selected entries.
+    void copySelectedImagesRequested();
 
 public slots:
     void Handle_LoadTimerout();
+    void Handle_Timer_1000_Timeout();
+    void Handle_CloseApp();
+    void Handle_Max();
+    void Handle_Min();
+    void Handle_ShowLanguateChoose();
+    void Handle_ChangeLanguage_zh_cn();
+    void Handle_ChangeLanguage_zh_trd();
+    void Handle_ChangeLanguage_en_us();
+    void Handle_ChangeLanguage_french();
+    void Handle_ChangeLanguage_German();
+    void Handle_ChangeLanguage_Spanish();
+    void Handle_ChangeLanguage_Italian();
+    void Handle_ChangeLanguage_Japanese();
+    void Handle_ChangeLanguage_Russian();
+    void Handle_OpenAboutBox();
+    void Handle_OpenHelpUrl(QString Url);
+    void Handle_UpdateHelpTip(QString tip);
+    void Handle_OpenBaseDir();
+    void Handle_SelectBaseDir();
+    void Handle_Doc_Preview_TurnLeft();
+    void Handle_Doc_Preview_TurnRight();
+
+    // Camera controls.
+    void GetFrameBuffer();
+    void DeviceSelectChanged(int index);
+    void ResolutionSelectChanged(int index);
+    void Qbtn_Opendevice_Clicked();
+    void ResolutionProcess(QStringList* devicelist);
+    void SetBrightnessValue(int value);
+    void SetContrastValue(int value);
+    void SetSaturationValue(int value);
+    void Handle_VideoParaReset();
+    void Handle_VideoParaFouce();
+    void Qbtn_TakePhoto_Clicked();
+    void Handle_GotTakePhoto(QImage* img);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void buildLayout();
+    QWidget* buildPreviewColumn();
+    void applyStyle();
+    void placeWindow();
+    void setMaximizedState(bool maximized);
+    void changeLanguage(const QString& value);
+    void stopCameraForExit();
+
+    void bindCamera();
+    void fillDeviceList();
+    void connectCameraControls();
+    void stopPreviewAfterChange();
+    void readVideoProperties();
+    void showNotice(const QString& text);
+    bool saveConfig();
+
+    MainWindowEnvironment environment_;
     DailyLog log_;
     AppConfig config_;
     int configLoadResult_ = 0;
+
     QTimer startupTimer_;
+    QTimer* framePollTimer_ = nullptr;
+    QTimer* blinkTimer_ = nullptr;
+    QPropertyAnimation* fadeIn_ = nullptr;
+    QPropertyAnimation* fadeOut_ = nullptr;
+
+    TitleBar* titleBar_ = nullptr;
+    LanguageMenu* languageMenu_ = nullptr;
+    QWidget* modeBarHost_ = nullptr;
+    CCameraPreview* preview_ = nullptr;
+    QPushButton* takePhotoButton_ = nullptr;
+    QLabel* countdownLabel_ = nullptr;
+    QPushButton* turnLeftButton_ = nullptr;
+    QPushButton* turnRightButton_ = nullptr;
+    QPushButton* stopAutoTakeButton_ = nullptr;
+    QLabel* helpTips_ = nullptr;
+    QLabel* helpIcon_ = nullptr;
+    SettingsZone* settingsZone_ = nullptr;
+    ImageSettings* imageSettings_ = nullptr;
+
+    std::unique_ptr<CCameraInterface> camera_;
+    CImageProcess imageProcess_;
+
+    int blinkCount_ = 0;
+    bool maximized_ = false;
+    bool moving_ = false;
+    QPoint dragOffset_;
+    int dragToCapture_ = 0;
+    QPoint pressPosition_;
+
+    // Camera controls.
+    int previewOpen_ = -1;
+    int deviceChange_ = 0;
+    int defaultBrightness_ = 0;
+    int defaultContrast_ = 0;
+    int defaultSaturation_ = 0;
+    int focusCountdown_ = 0;
+    int takePhotoInterval_ = 0;
 };

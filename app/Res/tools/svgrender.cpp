@@ -10,7 +10,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
 #include <QtCore/QVector>
-#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
@@ -45,7 +45,10 @@ int Fail(const char* msg, const char* arg)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Text in a drawing needs fonts, and fonts need a QGuiApplication; the
+    // offscreen platform needs no display (and a build never uses one).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc < 5) {
         std::fprintf(stderr, "usage: %s png <in.svg> <out.png> <scale> | ico <in.svg> <out.ico> <size>...\n", argv[0]);
         return 2;

@@ -1,0 +1,319 @@
+// MainWindow: the document camera — binding the libraries, the device,
+// resolution and format lists, opening and closing the preview, the picture
+// sliders, focus, frame polling and photo requests.
+#include <QComboBox>
+#include <QDebug>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QSlider>
+
+#include "CCameraInterface.h"
+#include "CCameraPreview.h"
+#include "MainWindow.h"
+#include "PseudoResolution.h"
+#include "SettingsZone.h"
+
+namespace {
+
+// Property numbers of the camera library and its flags.
+constexpr int kBrightness = 0;
+constexpr int kContrast = 1;
+constexpr int kSaturation = 3;
+constexpr int kFocus = 6;
+constexpr int kAutomatic = 1;
+constexpr int kManual = 2;
+// BlinkTimer ticks (500 ms) during which the camera focuses automatically
+// after an open or a "Focus" press.
+constexpr int kFocusTicks = 15;
+
+// Cameras built into tablets, passed over when no document camera is
+// configured.
+bool isSkippedDevice(const QString& name) {
+    static const char* const kSkipped[] = {"Microsoft Camera Front", "Microsoft Camera Rear",
+                                           "Microsoft LifeCam Front", "Microsoft LifeCam Rear"};
+    for (const char* skipped : kSkipped) {
+        if (name == QLatin1String(skipped)) return true;
+    }
+    return false;
+}
+
+int formatCode(const QString& text) {
+    return text == QLatin1String("YUY2") ? 2 : 1;
+}
+
+int pollInterval(int format) {
+    switch (format) {
+    case 1: return 60;
+    case 2: return 800;
+    default: return 100;
+    }
+}
+
+}  // namespace
+
+void MainWindow::bindCamera() {
+    camera_ = std::make_unique<CCameraInterface>(environment_.programDir);
+    if (camera_->Load(CCameraInterface::Role::MainCamera) < 0) {
+        log_.Write(LOG_ERROR, "Fail to Load Camera Compoent");
+        showNotice(tr("Unable to load camera related components. Please close this software."));
+    }
+    connect(camera_.get(), &CCameraInterface::OnTakePhoto, this, &MainWindow::Handle_GotTakePhoto);
+
+    framePollTimer_ = new QTimer(this);
+    framePollTimer_->setObjectName(QStringLiteral("FramePollTimer"));
+    connect(framePollTimer_, &QTimer::timeout, this, &MainWindow::GetFrameBuffer);
+    blinkTimer_ = new QTimer(this);
+    blinkTimer_->setObjectName(QStringLiteral("BlinkTimer"));
+    connect(blinkTimer_, &QTimer::timeout, this, &MainWindow::Handle_Timer_1000_Timeout);
+
+    if (imageProcess_.Load(environment_.programDir) < 0) {
+        log_.Write(LOG_ERROR, "Fail to Load Document Compoent");
+        showNotice(tr("Unable to load camera related components. Please close this software."));
+    }
+    preview_->setProcessing(&imageProcess_);
+}
+
+void MainWindow::connectCameraControls() {
+    SettingsZone* zone = settingsZone_;
+    connect(zone->pCombo_Devices, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &MainWindow::DeviceSelectChanged);
+    connect(zone->pCombo_Resolution, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &MainWindow::ResolutionSelectChanged);
+    connect(zone->pBtn_OpenDevice, &QPushButton::clicked, this, &MainWindow::Qbtn_Opendevice_Clicked);
+    connect(zone->pSlider_Brightness, &QSlider::valueChanged, this, &MainWindow::SetBrightnessValue);
+    connect(zone->pSlider_Contrast, &QSlider::valueChanged, this, &MainWindow::SetContrastValue);
+    connect(zone->pSlider_Saturation, &QSlider::valueChanged, this, &MainWindow::SetSaturationValue);
+    connect(zone->pBtn_ResetCamera, &QPushButton::clicked, this, &MainWindow::Handle_VideoParaReset);
+    connect(zone->pBtn_Focus, &QPushButton::clicked, this, &MainWindow::Handle_VideoParaFouce);
+}
+
+void MainWindow::fillDeviceList() {
+    QComboBox* devices = settingsZone_->pCombo_Devices;
+    const QStringList names = camera_ ? camera_->DeviceNames() : QStringList();
+    // Opening entry 0 below records it as the configured camera; the choice
+    // that follows goes by the name configured before.
+    const QString configured = config_.mainCamera;
+    devices->clear();
+    // Filling the empty list selects entry 0, which opens that device.
+    devices->addItems(names);
+    if (names.isEmpty()) {
+        preview_->showStartingState(false);
+        log_.Write(LOG_ERROR, "Fail to Find Camera Device!");
+        return;
+    }
+    if (!previewRunning()) preview_->showStartingState(true);
+
+    if (configured.isEmpty()) {
+        for (int i = 0; i < names.size(); ++i) {
+            if (!isSkippedDevice(names[i])) {
+                devices->setCurrentIndex(i);
+                break;
+            }
+        }
+    } else {
+        const int index = names.indexOf(configured);
+        if (index >= 0) devices->setCurrentIndex(index);
+    }
+}
+
+void MainWindow::stopPreviewAfterChange() {
+    framePollTimer_->stop();
+    if (camera_->Stop() != 0) {
+        preview_->showStopped();
+        settingsZone_->pBtn_OpenDevice->setText(tr("Open"));
+        settingsZone_->pSlider_Brightness->setValue(0);
+        settingsZone_->pSlider_Contrast->setValue(0);
+        settingsZone_->pSlider_Saturation->setValue(0);
+    }
+}
+
+void MainWindow::DeviceSelectChanged(int index) {
+    if (index < 0 || !camera_) return;
+    if (previewRunning()) stopPreviewAfterChange();
+
+    deviceChange_ = 1;
+    QStringList resolutions = camera_->Resolutions(index);
+    ResolutionProcess(&resolutions);
+
+    const QString listed = PseudoResolution::text(QSize(config_.pseudoResWidth, config_.pseudoResHeight));
+    if (config_.offerPseudoResolution) {
+        const QString capture =
+            PseudoResolution::text(QSize(config_.pseudoCaptureWidth, config_.pseudoCaptureHeight));
+        if (resolutions.contains(capture)) {
+            resolutions.prepend(listed);
+            config_.pseudoResolutionActive = true;
+        } else {
+            config_.pseudoResolutionActive = false;
+        }
+    }
+
+    QComboBox* resolutionList = settingsZone_->pCombo_Resolution;
+    resolutionList->clear();
+    resolutionList->addItems(resolutions);
+    int largestWidth = 0, largestHeight = 0;
+    camera_->LargestResolution(&largestWidth, &largestHeight);
+    int selected = resolutions.indexOf(listed);
+    if (selected < 0) selected = resolutions.indexOf(PseudoResolution::text(QSize(largestWidth, largestHeight)));
+    resolutionList->setCurrentIndex(selected < 0 ? 0 : selected);
+
+    QComboBox* formatList = settingsZone_->pCombo_Format;
+    formatList->clear();
+    const QStringList formats = camera_->Formats();
+    formatList->addItems(formats);
+    const int mjpg = formats.indexOf(QStringLiteral("MJPG"));
+    if (mjpg >= 0) formatList->setCurrentIndex(mjpg);
+
+    if (previewOpen_ != 0) Qbtn_Opendevice_Clicked();
+}
+
+void MainWindow::ResolutionSelectChanged(int /*index*/) {
+    if (deviceChange_ != 0 || !camera_) return;
+    if (previewRunning()) stopPreviewAfterChange();
+    if (previewOpen_ != 0) Qbtn_Opendevice_Clicked();
+}
+
+void MainWindow::ResolutionProcess(QStringList* /*devicelist*/) {
+    int width = 0, height = 0;
+    camera_->LargestResolution(&width, &height);
+    PseudoResolution::Sizes sizes;
+    if (!PseudoResolution::forLargestResolution(QSize(width, height), &sizes)) return;
+    config_.pseudoResWidth = sizes.listed.width();
+    config_.pseudoResHeight = sizes.listed.height();
+    config_.pseudoCaptureWidth = sizes.capture.width();
+    config_.pseudoCaptureHeight = sizes.capture.height();
+}
+
+void MainWindow::Qbtn_Opendevice_Clicked() {
+    deviceChange_ = 0;
+    if (!camera_) return;
+    SettingsZone* zone = settingsZone_;
+    if (previewRunning()) {
+        previewOpen_ = 0;
+        framePollTimer_->stop();
+        if (camera_->Stop() != 0) {
+            preview_->showStopped();
+            for (QComboBox* list : {zone->pCombo_Devices, zone->pCombo_Resolution, zone->pCombo_Format}) {
+                list->setEnabled(true);
+                list->setCursor(Qt::PointingHandCursor);
+            }
+            zone->pBtn_OpenDevice->setText(tr("Open"));
+            zone->pSlider_Brightness->setValue(0);
+            zone->pSlider_Contrast->setValue(0);
+            zone->pSlider_Saturation->setValue(0);
+        }
+        return;
+    }
+
+    if (zone->pCombo_Devices->currentIndex() < 0 || zone->pCombo_Resolution->currentIndex() < 0 ||
+        zone->pCombo_Format->currentIndex() < 0) {
+        return;
+    }
+    const int format = formatCode(zone->pCombo_Format->currentText());
+    const QString resolutionText = zone->pCombo_Resolution->currentText();
+    QSize size(800, 600);
+    PseudoResolution::parse(resolutionText, &size);
+    if (config_.pseudoResolutionActive &&
+        resolutionText == PseudoResolution::text(QSize(config_.pseudoResWidth, config_.pseudoResHeight))) {
+        size = QSize(config_.pseudoCaptureWidth, config_.pseudoCaptureHeight);
+        qDebug() << "Change to Target Res!";
+    }
+
+    const int device = zone->pCombo_Devices->currentIndex();
+    const int r = camera_->Start(device, size.width(), size.height(), format);
+    if (r < 1) {
+        qDebug() << "Fail to start preview,Code:" << r;
+        return;
+    }
+    qDebug() << "StartPreview:" << zone->pCombo_Devices->currentText() << "Res:" << resolutionText;
+    config_.mainCamera = zone->pCombo_Devices->currentText();
+    saveConfig();
+    readVideoProperties();
+    camera_->SetCameraProperty(kFocus, 100, kAutomatic);
+    focusCountdown_ = kFocusTicks;
+    zone->pBtn_OpenDevice->setText(tr("Close"));
+    preview_->showRunning();
+    framePollTimer_->start(pollInterval(format));
+    zone->pCombo_Format->setEnabled(false);
+    zone->pCombo_Format->setCursor(Qt::PointingHandCursor);
+    previewOpen_ = 1;
+}
+
+void MainWindow::readVideoProperties() {
+    const struct {
+        int property;
+        QSlider* slider;
+        int* defaultValue;
+    } rows[] = {
+        {kBrightness, settingsZone_->pSlider_Brightness, &defaultBrightness_},
+        {kContrast, settingsZone_->pSlider_Contrast, &defaultContrast_},
+        {kSaturation, settingsZone_->pSlider_Saturation, &defaultSaturation_},
+    };
+    for (const auto& row : rows) {
+        int min = 0, max = 0, def = 0, value = 0, flags = 0;
+        if (camera_->GetVideoProperty(row.property, &min, &max, &def, &value, &flags) > 0) {
+            row.slider->setMaximum(max);
+            row.slider->setMinimum(min);
+            row.slider->setValue(value);
+            *row.defaultValue = def;
+        }
+    }
+}
+
+void MainWindow::SetBrightnessValue(int value) {
+    if (camera_) camera_->SetVideoProperty(kBrightness, value, kManual);
+}
+
+void MainWindow::SetContrastValue(int value) {
+    if (camera_) camera_->SetVideoProperty(kContrast, value, kManual);
+}
+
+void MainWindow::SetSaturationValue(int value) {
+    if (camera_) camera_->SetVideoProperty(kSaturation, value, kManual);
+}
+
+void MainWindow::Handle_VideoParaReset() {
+    if (!camera_) return;
+    const struct {
+        int property;
+        QSlider* slider;
+    } rows[] = {{kBrightness, settingsZone_->pSlider_Brightness},
+                {kContrast, settingsZone_->pSlider_Contrast},
+                {kSaturation, settingsZone_->pSlider_Saturation}};
+    for (const auto& row : rows) {
+        int min = 0, max = 0, def = 0, value = 0, flags = 0;
+        if (camera_->GetVideoProperty(row.property, &min, &max, &def, &value, &flags) > 0) {
+            row.slider->setValue(def);
+        }
+    }
+}
+
+void MainWindow::Handle_VideoParaFouce() {
+    if (!camera_) return;
+    int min = 0, max = 0, def = 0, value = 0, flags = 0;
+    camera_->GetCameraProperty(kFocus, &min, &max, &def, &value, &flags);
+    camera_->SetCameraProperty(kFocus, value, kManual);
+    camera_->SetCameraProperty(kFocus, value, kAutomatic);
+    focusCountdown_ = kFocusTicks;
+}
+
+void MainWindow::GetFrameBuffer() {
+    if (!camera_) return;
+    if (QImage* frame = camera_->CurrentFrame()) preview_->setFrame(*frame);
+}
+
+void MainWindow::Qbtn_TakePhoto_Clicked() {
+    if (!previewRunning()) return;
+    takePhotoInterval_ = -1;
+    camera_->RequestPhoto();
+}
+
+void MainWindow::Handle_GotTakePhoto(QImage* img) {
+    // Whoever takes the picture owns it; with nobody listening it goes here.
+    if (isSignalConnected(QMetaMethod::fromSignal(&MainWindow::Signal_GotTakePhoto))) {
+        emit Signal_GotTakePhoto(img);
+    } else {
+        delete img;
+    }
+    takePhotoButton_->setEnabled(true);
+}
