@@ -329,14 +329,16 @@ QWidget* SettingsZone::buildImgSetTab() {
     pLbl_WaterMarkSize = makeCaption(tr("Size:"), "pLbl_WaterMarkSize", content);
     pSpin_WaterMarkWidth = makeSpin("pSpin_WaterMarkWidth", 0, 800, content);
     pSpin_WaterMarkHeight = makeSpin("pSpin_WaterMarkHeight", 0, 800, content);
-    form->addRow(pLbl_WaterMarkSize, pair(pSpin_WaterMarkWidth, pSpin_WaterMarkHeight, content));
+    // Two spin boxes and a path need the zone's whole width: caption above.
+    form->addRow(pLbl_WaterMarkSize);
+    form->addRow(pair(pSpin_WaterMarkWidth, pSpin_WaterMarkHeight, content));
 
     pLbl_WaterMarkPicture = makeCaption(tr("Picture:"), "pLbl_WaterMarkPicture", content);
     pEdit_WaterMarkPicture = makeEdit(QString(), "pEdit_WaterMarkPicture", content);
     pBtn_WaterMarkChoose = makeButton(tr("Choose"), "pBtn_WaterMarkChoose", content);
     pBtn_WaterMarkChoose->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    form->addRow(pLbl_WaterMarkPicture,
-                 pair(pEdit_WaterMarkPicture, pBtn_WaterMarkChoose, content, 0));
+    form->addRow(pLbl_WaterMarkPicture);
+    form->addRow(pair(pEdit_WaterMarkPicture, pBtn_WaterMarkChoose, content, 0));
 
     pLbl_WaterMarkFontSize = makeCaption(tr("Text Size:"), "pLbl_WaterMarkFontSize", content);
     pSpin_WaterMarkFontSize = makeSpin("pSpin_WaterMarkFontSize", 0, 200, content);
@@ -368,7 +370,9 @@ QWidget* SettingsZone::buildImageListTab() {
     for (QPushButton* b : {pBtn_OpenFolder, pBtn_ChangeFolder}) {
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
-    layout->addWidget(pair(pBtn_OpenFolder, pBtn_ChangeFolder, page));
+    // One above the other: side by side, longer translations would not fit.
+    layout->addWidget(pBtn_OpenFolder);
+    layout->addWidget(pBtn_ChangeFolder);
 
     pQWid_ImageListHost = new QWidget(page);
     pQWid_ImageListHost->setObjectName(QStringLiteral("pQWid_ImageListHost"));

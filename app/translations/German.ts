@@ -1,0 +1,414 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>AboutBox</name>
+    <message>
+        <source>not available</source>
+        <translation>nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Image processing library: %1</source>
+        <translation>Bildverarbeitungsbibliothek: %1</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+</context>
+<context>
+    <name>CCameraPreview</name>
+    <message>
+        <source>Finding device...</source>
+        <translation>Gerät wird gesucht...</translation>
+    </message>
+    <message>
+        <source>Opening Device...</source>
+        <translation>Gerät wird geöffnet...</translation>
+    </message>
+</context>
+<context>
+    <name>ImageSettings</name>
+    <message>
+        <source>Select Image File</source>
+        <translation>Bilddatei auswählen</translation>
+    </message>
+    <message>
+        <source>Select Directory</source>
+        <translation>Ordner auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Tolvan Kestrava</source>
+        <translation>Tolvan Kestrava</translation>
+    </message>
+    <message>
+        <source>Take a photo (Space)</source>
+        <translation>Foto aufnehmen (Leertaste)</translation>
+    </message>
+    <message>
+        <source>Turn the document view left</source>
+        <translation>Dokumentansicht nach links drehen</translation>
+    </message>
+    <message>
+        <source>Turn the document view right</source>
+        <translation>Dokumentansicht nach rechts drehen</translation>
+    </message>
+    <message>
+        <source>Stop timed capture</source>
+        <translation>Zeitgesteuerte Aufnahme beenden</translation>
+    </message>
+    <message>
+        <source>Please pay attention to the lighting environment, avoid overexposure and over-darkness</source>
+        <translation>Achten Sie auf die Beleuchtung und vermeiden Sie Über- und Unterbelichtung</translation>
+    </message>
+    <message>
+        <source>Click Open Help Center for more information...</source>
+        <translation>Weitere Informationen finden Sie im Hilfecenter...</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Unable to load camera related components. Please close this software.</source>
+        <translation>Die Kamerakomponenten konnten nicht geladen werden. Bitte schließen Sie die Software.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsZone</name>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Img Set</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Image list</source>
+        <translation>Bildliste</translation>
+    </message>
+    <message>
+        <source>Devices:</source>
+        <translation>Geräte:</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Auflösung:</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Brightness:</source>
+        <translation>Helligkeit:</translation>
+    </message>
+    <message>
+        <source>Contrast:</source>
+        <translation>Kontrast:</translation>
+    </message>
+    <message>
+        <source>Saturation:</source>
+        <translation>Sättigung:</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Fokus</translation>
+    </message>
+    <message>
+        <source>Open Vice Cam</source>
+        <translation>Zweitkamera öffnen</translation>
+    </message>
+    <message>
+        <source>Merge Sub Cam</source>
+        <translation>Zweitkamera einblenden</translation>
+    </message>
+    <message>
+        <source>LeftUp</source>
+        <translation>Links oben</translation>
+    </message>
+    <message>
+        <source>RightUp</source>
+        <translation>Rechts oben</translation>
+    </message>
+    <message>
+        <source>LeftDown</source>
+        <translation>Links unten</translation>
+    </message>
+    <message>
+        <source>RightDown</source>
+        <translation>Rechts unten</translation>
+    </message>
+    <message>
+        <source>Position:</source>
+        <translation>Position:</translation>
+    </message>
+    <message>
+        <source>0S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>15S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>20S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>25S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>30S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TakePhoto Timer:</source>
+        <translation>Aufnahme-Timer:</translation>
+    </message>
+    <message>
+        <source>.BMP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>.JPG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>.PNG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>.GIF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>.TIF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time&amp;Date</source>
+        <translation>Datum&amp;Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>TimeDate&amp;Index</source>
+        <translation>Datum&amp;Nummer</translation>
+    </message>
+    <message>
+        <source>IMG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Img Format:</source>
+        <translation>Bildformat:</translation>
+    </message>
+    <message>
+        <source>Name rule:</source>
+        <translation>Namensregel:</translation>
+    </message>
+    <message>
+        <source>Named prefix:</source>
+        <translation>Namenspräfix:</translation>
+    </message>
+    <message>
+        <source>JPG Compress rate:</source>
+        <translation>JPG-Qualität:</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>90</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>180</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>270</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default rotation angle in document mode</source>
+        <translation>Standarddrehung im Dokumentmodus</translation>
+    </message>
+    <message>
+        <source>Img Rotate:</source>
+        <translation>Drehung:</translation>
+    </message>
+    <message>
+        <source>Select the watermark type:</source>
+        <translation>Wasserzeichen-Typ wählen:</translation>
+    </message>
+    <message>
+        <source>Date watermark</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Text watermark</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Img Watermark</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>No Watermark</source>
+        <translation>Keins</translation>
+    </message>
+    <message>
+        <source>Content:</source>
+        <translation>Inhalt:</translation>
+    </message>
+    <message>
+        <source>Pleas input watermark content</source>
+        <translation>Wasserzeichentext eingeben</translation>
+    </message>
+    <message>
+        <source>Right&amp;Down</source>
+        <translation>Rechts unten</translation>
+    </message>
+    <message>
+        <source>Left&amp;Up</source>
+        <translation>Links oben</translation>
+    </message>
+    <message>
+        <source>Left&amp;Cetner</source>
+        <translation>Links Mitte</translation>
+    </message>
+    <message>
+        <source>Left&amp;Down</source>
+        <translation>Links unten</translation>
+    </message>
+    <message>
+        <source>Center&amp;Up</source>
+        <translation>Mitte oben</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Mitte</translation>
+    </message>
+    <message>
+        <source>Center&amp;Down</source>
+        <translation>Mitte unten</translation>
+    </message>
+    <message>
+        <source>Right&amp;Up</source>
+        <translation>Rechts oben</translation>
+    </message>
+    <message>
+        <source>Right&amp;Center</source>
+        <translation>Rechts Mitte</translation>
+    </message>
+    <message>
+        <source>Color:</source>
+        <translation>Farbe:</translation>
+    </message>
+    <message>
+        <source>Select Color</source>
+        <translation>Farbe wählen</translation>
+    </message>
+    <message>
+        <source>Opacity:</source>
+        <translation>Deckkraft:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Picture:</source>
+        <translation>Bild:</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Wählen</translation>
+    </message>
+    <message>
+        <source>Text Size:</source>
+        <translation>Textgröße:</translation>
+    </message>
+    <message>
+        <source>Img Path:</source>
+        <translation>Speicherort:</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Change folder</source>
+        <translation>Ordner ändern</translation>
+    </message>
+</context>
+<context>
+    <name>TitleBar</name>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+</context>
+</TS>
