@@ -313,6 +313,7 @@ void MainWindow::Handle_CloseApp() {
 
 void MainWindow::stopCameraForExit() {
     startupTimer_.stop();
+    if (takePhotoTimer_) takePhotoTimer_->stop();
     if (framePollTimer_) framePollTimer_->stop();
     if (blinkTimer_) blinkTimer_->stop();
     if (camera_ && camera_->Running()) camera_->Stop();

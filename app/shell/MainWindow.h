@@ -58,6 +58,8 @@ public:
     QPushButton* takePhotoButton() const { return takePhotoButton_; }
     QTimer* framePollTimer() const { return framePollTimer_; }
     QTimer* blinkTimer() const { return blinkTimer_; }
+    QTimer* takePhotoTimer() const { return takePhotoTimer_; }
+    QLabel* countdownLabel() const { return countdownLabel_; }
     LanguageMenu* languageMenu() const { return languageMenu_; }
     int blinkCount() const { return blinkCount_; }
     int focusCountdown() const { return focusCountdown_; }
@@ -104,6 +106,8 @@ public slots:
     void Handle_VideoParaReset();
     void Handle_VideoParaFouce();
     void Qbtn_TakePhoto_Clicked();
+    void Handle_Timer_TakePhoto_Timeout();
+    void Handle_StopTakePhotoOnTimer();
     void Handle_GotTakePhoto(QImage* img);
 
 protected:
@@ -128,6 +132,7 @@ private:
     void stopPreviewAfterChange();
     void readVideoProperties();
     void showNotice(const QString& text);
+    void endTimedCapture();
     bool saveConfig();
 
     MainWindowEnvironment environment_;
@@ -173,4 +178,6 @@ private:
     int defaultSaturation_ = 0;
     int focusCountdown_ = 0;
     int takePhotoInterval_ = 0;
+    int takePhotoElapsed_ = 0;
+    QTimer* takePhotoTimer_ = nullptr;
 };

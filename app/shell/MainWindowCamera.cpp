@@ -1,12 +1,15 @@
 // MainWindow: the document camera — binding the libraries, the device,
 // resolution and format lists, opening and closing the preview, the picture
 // sliders, focus, frame polling and photo requests.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QSlider>
+
+#include <iterator>
 
 #include "CCameraInterface.h"
 #include "CCameraPreview.h"
@@ -63,6 +66,10 @@ void MainWindow::bindCamera() {
     framePollTimer_ = new QTimer(this);
     framePollTimer_->setObjectName(QStringLiteral("FramePollTimer"));
     connect(framePollTimer_, &QTimer::timeout, this, &MainWindow::GetFrameBuffer);
+    takePhotoTimer_ = new QTimer(this);
+    takePhotoTimer_->setObjectName(QStringLiteral("TakePhotoTimer"));
+    connect(takePhotoTimer_, &QTimer::timeout, this, &MainWindow::Handle_Timer_TakePhoto_Timeout);
+    connect(stopAutoTakeButton_, &QPushButton::clicked, this, &MainWindow::Handle_StopTakePhotoOnTimer);
     blinkTimer_ = new QTimer(this);
     blinkTimer_->setObjectName(QStringLiteral("BlinkTimer"));
     connect(blinkTimer_, &QTimer::timeout, this, &MainWindow::Handle_Timer_1000_Timeout);
@@ -304,8 +311,54 @@ void MainWindow::GetFrameBuffer() {
 
 void MainWindow::Qbtn_TakePhoto_Clicked() {
     if (!previewRunning()) return;
+    QComboBox* timerList = settingsZone_->pCombo_TakePhotoTimer;
+    if (timerList->currentIndex() <= 0) {
+        takePhotoInterval_ = -1;
+        camera_->RequestPhoto();
+        return;
+    }
+    if (takePhotoInterval_ > 0) {
+        endTimedCapture();
+        return;
+    }
+    static const int kSeconds[] = {0, 1, 2, 5, 10, 15, 20, 25, 30};
+    const int entry = timerList->currentIndex();
+    if (entry >= int(std::size(kSeconds))) return;
+    stopAutoTakeButton_->show();
+    qDebug() << "StartTakePhoto";
+    takePhotoInterval_ = kSeconds[entry];
+    timerList->setEnabled(false);
+    settingsZone_->pChk_OpenViceCam->setEnabled(false);
+    takePhotoElapsed_ = 0;
+    takePhotoTimer_->start(1000);
+}
+
+void MainWindow::Handle_Timer_TakePhoto_Timeout() {
+    if (takePhotoInterval_ < 0) return;
+    ++takePhotoElapsed_;
+    countdownLabel_->setText(QString::number(takePhotoInterval_ - takePhotoElapsed_ + 1));
+    countdownLabel_->show();
+    if (takePhotoElapsed_ > takePhotoInterval_) {
+        countdownLabel_->setPixmap(QPixmap(QStringLiteral(":/new/prefix1/ICO/Waitting.png")));
+        takePhotoElapsed_ = 0;
+        if (camera_) camera_->RequestPhoto();
+    }
+}
+
+void MainWindow::Handle_StopTakePhotoOnTimer() {
+    endTimedCapture();
+}
+
+void MainWindow::endTimedCapture() {
     takePhotoInterval_ = -1;
-    camera_->RequestPhoto();
+    settingsZone_->pCombo_TakePhotoTimer->setEnabled(true);
+    settingsZone_->pChk_OpenViceCam->setEnabled(true);
+    takePhotoTimer_->stop();
+    countdownLabel_->clear();
+    countdownLabel_->hide();
+    // Also when the take-photo button ends the series: a stop button for a
+    // series that no longer runs would only mislead.
+    stopAutoTakeButton_->hide();
 }
 
 void MainWindow::Handle_GotTakePhoto(QImage* img) {

@@ -2,6 +2,7 @@
 // and the built libraries of the program directory.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -345,6 +346,46 @@ TEST_F(WindowTest, CaptureByKeyAndByDraggingFromThePreview) {
     QTest::qWait(300);
     EXPECT_EQ(photos, 3);
     EXPECT_TRUE(window->takePhotoButton()->isEnabled());
+}
+
+TEST_F(WindowTest, TimedCaptureCountsDownAndAPressStopsIt) {
+    camtest::installManifest(cameraDir_, {documentCamera({{"MJPG", 640, 480}})});
+    auto window = start();
+    ASSERT_TRUE(window->previewRunning());
+    int photos = 0;
+    QObject::connect(window.get(), &MainWindow::Signal_GotTakePhoto, [&](QImage* image) {
+        delete image;
+        ++photos;
+    });
+    SettingsZone* zone = window->settingsZone();
+    auto* stop = window->findChild<QPushButton*>("Btn_Preview_StopAutoTake");
+    zone->pCombo_TakePhotoTimer->setCurrentText("2S");
+    window->takePhotoButton()->click();
+    EXPECT_TRUE(stop->isVisible());
+    EXPECT_FALSE(zone->pCombo_TakePhotoTimer->isEnabled());
+    EXPECT_FALSE(zone->pChk_OpenViceCam->isEnabled());
+    ASSERT_TRUE(window->takePhotoTimer()->isActive());
+    EXPECT_EQ(window->takePhotoTimer()->interval(), 1000);
+
+    // 2, 1, then the waiting picture with a photo; the series goes on.
+    QStringList shown;
+    for (int tick = 0; tick < 5; ++tick) {
+        window->Handle_Timer_TakePhoto_Timeout();
+        const QPixmap* picture = window->countdownLabel()->pixmap();
+        shown << (picture && !picture->isNull() ? QString("picture") : window->countdownLabel()->text());
+    }
+    EXPECT_EQ(shown, QStringList({"2", "1", "picture", "2", "1"}));
+    ASSERT_TRUE(waitFor([&] { return photos == 1; }));
+
+    // A second press ends the series.
+    window->takePhotoButton()->click();
+    EXPECT_FALSE(window->takePhotoTimer()->isActive());
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_TRUE(zone->pCombo_TakePhotoTimer->isEnabled());
+    EXPECT_TRUE(window->countdownLabel()->text().isEmpty());
+    window->Handle_Timer_TakePhoto_Timeout();
+    QTest::qWait(300);
+    EXPECT_EQ(photos, 1);
 }
 
 TEST_F(WindowTest, LanguageChoiceStoresTheValueAndStartsANewCopy) {
