@@ -9,7 +9,9 @@
 
 #include "edge_clusters.h"
 #include "frame.h"
+#include "region_mask.h"
 #include "threshold.h"
+#include "working_buffers.h"
 
 namespace vellora::imgproc {
 
@@ -88,6 +90,12 @@ void writeSlot(CornerQuad& quad, int slot, const cv::Point2f& p) {
 
 LineStageResult fitQuadFromOutline(const cv::Mat& outline, const LineStageOptions& options,
                                    CornerQuad& quad) {
+    return fitQuadFromOutline(outline, outline.size(), options, quad);
+}
+
+LineStageResult fitQuadFromOutline(const cv::Mat& outline, cv::Size frame,
+                                   const LineStageOptions& options, CornerQuad& quad) {
+    CV_Assert(outline.cols <= frame.width && outline.rows <= frame.height);
     std::vector<Segment> segments;
     cv::HoughLinesP(outline, segments, 1, CV_PI / 180, 25, 100, 70);
     if (segments.size() < 4) return LineStageResult::kUseFallback;
@@ -98,7 +106,7 @@ LineStageResult fitQuadFromOutline(const cv::Mat& outline, const LineStageOption
     }
     pruneAngleOutliers(groups.horizontal);
     pruneAngleOutliers(groups.vertical);
-    if (options.borderBand) dropBorderSegments(groups, outline.cols, outline.rows);
+    if (options.borderBand) dropBorderSegments(groups, frame.width, frame.height);
 
     const auto horizontal = edgePair(groups.horizontal, true);
     if (!horizontal) return LineStageResult::kUseFallback;
@@ -177,18 +185,27 @@ std::int16_t detectDocumentCorners(const cv::Mat& image, std::int32_t detectMode
     quad = CornerQuad{};
     const bool borderFree = isBorderFreeVariant(detectMode);
 
-    cv::Mat grey;
+    // Two frame-sized planes lent for the call instead of mapped and faulted
+    // in afresh: the grey image, later the outline, and the region mask.
+    const std::size_t planeBytes = image.total();
+    WorkingBuffer greyPlane(planeBytes), maskPlane(planeBytes);
+    cv::Mat grey = greyPlane.mat(image.rows, image.cols, CV_8UC1);
     Histogram histogram;
     luminanceHistogram(image, grey, histogram);
     const int level = detectionLevel(histogram);
 
     // Bright regions: close small gaps, then shrink a little more than grown.
-    cv::threshold(grey, grey, level, 255, cv::THRESH_BINARY);
-    cv::dilate(grey, grey, cv::Mat(), cv::Point(-1, -1), 2);
-    cv::erode(grey, grey, cv::Mat(), cv::Point(-1, -1), 3);
+    cv::Mat mask = maskPlane.mat(image.rows, image.cols, CV_8UC1);
+    const cv::Rect regions = brightRegionMask(grey, level, mask);
+    if (regions.empty()) return kNothingDetected;
 
+    // Outside the regions' bounding box the mask is empty, and the contour
+    // search sees an empty margin around whatever it is given: searching the
+    // box alone and shifting the points back finds the same outlines in the
+    // same order.
     std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(grey, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+    cv::findContours(mask(regions), contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE,
+                     regions.tl());
     if (contours.empty()) return kNothingDetected;
     if (borderFree) {
         std::vector<std::vector<cv::Point>> inside;
@@ -212,14 +229,19 @@ std::int16_t detectDocumentCorners(const cv::Mat& image, std::int32_t detectMode
         }
     }
 
-    grey.setTo(0);
-    cv::drawContours(grey, contours, static_cast<int>(largest), cv::Scalar(255), 1, cv::LINE_8);
+    // The one-pixel outline stays inside the region's bounding box, so only
+    // the part of the frame from the top-left corner to the box's far corner
+    // is drawn and searched; the line stage keeps the frame's coordinates.
+    const cv::Rect box = cv::boundingRect(contours[largest]);
+    cv::Mat outline = greyPlane.mat(box.y + box.height, box.x + box.width, CV_8UC1);
+    outline.setTo(0);
+    cv::drawContours(outline, contours, static_cast<int>(largest), cv::Scalar(255), 1, cv::LINE_8);
 
     LineStageOptions options;
     options.borderBand = !borderFree;
     options.sizeCheck = true;
     CornerQuad found{};
-    switch (fitQuadFromOutline(grey, options, found)) {
+    switch (fitQuadFromOutline(outline, image.size(), options, found)) {
         case LineStageResult::kCorners:
             quad = found;
             return kSuccess;

@@ -30,6 +30,14 @@ struct LineStageOptions {
 LineStageResult fitQuadFromOutline(const cv::Mat& outline, const LineStageOptions& options,
                                    CornerQuad& quad);
 
+// The same for an outline of a larger frame held in its top-left part: every
+// outline pixel of the frame lies in `outline`, which is then searched alone
+// (the segments found there are the ones the whole frame gives, as the search
+// runs in the frame's coordinates and the rest of the frame is empty); the
+// border band is measured against the frame.
+LineStageResult fitQuadFromOutline(const cv::Mat& outline, cv::Size frame,
+                                   const LineStageOptions& options, CornerQuad& quad);
+
 // The minimum-area rectangle of the contour: status 2 with its corners (slot 0
 // = p1, slot 1 = p3, slot 2 = p0, slot 3 = p2 of RotatedRect::points), or -2
 // without writing when a side is under 50 pixels.

@@ -3,31 +3,77 @@
 #include "threshold.h"
 
 #include <cmath>
+#include <cstring>
 #include <mutex>
+#include <opencv2/core/hal/intrin.hpp>
 
 namespace vellora::imgproc {
+
+namespace {
+
+// grey = (b0 + 2*b1 + b2) >> 2 for one row of n three-byte pixels.
+void greyRow(const std::uint8_t* src, std::uint8_t* dst, int n) {
+    int x = 0;
+#if CV_SIMD128
+    for (; x + 16 <= n; x += 16, src += 48) {
+        cv::v_uint8x16 b0, b1, b2;
+        cv::v_load_deinterleave(src, b0, b1, b2);
+        cv::v_uint16x8 lo0, hi0, lo1, hi1, lo2, hi2;
+        cv::v_expand(b0, lo0, hi0);
+        cv::v_expand(b1, lo1, hi1);
+        cv::v_expand(b2, lo2, hi2);
+        // At most 4 * 255, far from the 16-bit limit.
+        const cv::v_uint16x8 lo = (lo0 + (lo1 << 1) + lo2) >> 2;
+        const cv::v_uint16x8 hi = (hi0 + (hi1 << 1) + hi2) >> 2;
+        cv::v_store(dst + x, cv::v_pack(lo, hi));
+    }
+#endif
+    for (; x < n; ++x, src += 3) {
+        dst[x] = static_cast<std::uint8_t>((src[0] + 2u * src[1] + src[2]) >> 2);
+    }
+}
+
+// Counts the n values of a row. Four tables take turns, so that runs of
+// equal values (paper, desk) do not queue on one counter; the caller adds
+// them up. Eight values are taken per load.
+void countRow(const std::uint8_t* values, int n, std::int32_t (*counts)[256]) {
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, values + x, sizeof w);
+        ++counts[0][w & 255];
+        ++counts[1][(w >> 8) & 255];
+        ++counts[2][(w >> 16) & 255];
+        ++counts[3][(w >> 24) & 255];
+        ++counts[0][(w >> 32) & 255];
+        ++counts[1][(w >> 40) & 255];
+        ++counts[2][(w >> 48) & 255];
+        ++counts[3][w >> 56];
+    }
+    for (; x < n; ++x) ++counts[x & 3][values[x]];
+}
+
+}  // namespace
 
 void luminanceHistogram(const cv::Mat& image, cv::Mat& grey, Histogram& histogram) {
     CV_Assert(image.type() == CV_8UC3);
     grey.create(image.rows, image.cols, CV_8UC1);
     histogram.fill(0);
     std::mutex merge;
-    // Each stripe counts into its own histogram; the stripes are merged once.
+    // Each stripe counts into its own histograms; the stripes are merged once.
     cv::parallel_for_(
         cv::Range(0, image.rows),
         [&](const cv::Range& rows) {
-            Histogram local{};
+            std::int32_t counts[4][256] = {};
             for (int y = rows.start; y < rows.end; ++y) {
-                const std::uint8_t* src = image.ptr<std::uint8_t>(y);
-                std::uint8_t* dst = grey.ptr<std::uint8_t>(y);
-                for (int x = 0; x < image.cols; ++x, src += 3) {
-                    const unsigned value = (src[0] + 2u * src[1] + src[2]) >> 2;
-                    dst[x] = static_cast<std::uint8_t>(value);
-                    ++local[value];
-                }
+                std::uint8_t* row = grey.ptr<std::uint8_t>(y);
+                greyRow(image.ptr<std::uint8_t>(y), row, image.cols);
+                countRow(row, image.cols, counts);
             }
             std::lock_guard<std::mutex> lock(merge);
-            for (int i = 0; i < 256; ++i) histogram[i] += local[i];
+            for (int i = 0; i < 256; ++i) {
+                histogram[i] += counts[0][i] + counts[1][i] + counts[2][i] + counts[3][i];
+            }
         },
         8);
 }

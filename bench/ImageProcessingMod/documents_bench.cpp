@@ -1,12 +1,16 @@
 // Document detection and perspective crop on a synthetic 3264 x 2448 camera
 // frame, each against a peer in the same run: ZELK_GetRectCornerPoint against
 // the classic OpenCV document finder, ZELK_CutRequestedROI against a bare
-// cv::warpPerspective of the same quad. Prints the ratios at the end.
+// cv::warpPerspective of the same quad. Prints the ratios at the end. The demo
+// camera's document scenes, when they are built, are measured too: each
+// scaled to the camera's 3264 x 2448 R, G, B frames, detect modes 0 and 1.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <string>
 #include <vector>
@@ -84,6 +88,49 @@ void BM_GetRectCornerPoint(benchmark::State& state) {
     state.counters["status"] = status;
 }
 BENCHMARK(BM_GetRectCornerPoint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The demo camera's document scenes (page on desk, ID card, open book, QR
+// sheet), read from $VELLORA_DEMO_SCENES or else the program directory's
+// demo/camera/scenes/document; a scene that is not there is skipped.
+const char* const kDemoScenes[] = {"1-page-on-desk", "2-id-card-specimen", "3-open-book",
+                                   "4-qr-sheet"};
+
+cv::Mat demoScene(int index) {
+    std::string dir;
+    if (const char* d = std::getenv("VELLORA_DEMO_SCENES")) {
+        dir = d;
+    } else if (const char* d = std::getenv("VELLORA_DIST_DIR")) {
+        dir = std::string(d) + "/demo/camera/scenes/document";
+    }
+    const cv::Mat bgr = cv::imread(dir + "/" + kDemoScenes[index] + ".png", cv::IMREAD_COLOR);
+    if (bgr.empty()) return cv::Mat();
+    cv::Mat rgb, frame;
+    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+    cv::resize(rgb, frame, cv::Size(3264, 2448), 0, 0, cv::INTER_LINEAR);
+    return frame;
+}
+
+// Arguments: scene index, detect mode.
+void BM_GetRectCornerPointDemoScene(benchmark::State& state) {
+    cv::Mat input = demoScene(static_cast<int>(state.range(0)));
+    if (input.empty()) {
+        state.SkipWithError("demo scene not built");
+        return;
+    }
+    const auto mode = static_cast<int32_t>(state.range(1));
+    int16_t status = 0;
+    for (auto _ : state) {
+        CornerQuad quad;
+        status = Exports::instance().corners(input.data, input.cols, input.rows, &quad, mode);
+        benchmark::DoNotOptimize(quad);
+    }
+    state.SetLabel(kDemoScenes[state.range(0)]);
+    state.counters["status"] = status;
+}
+BENCHMARK(BM_GetRectCornerPointDemoScene)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Peer: grey, Gaussian blur, Canny, contours, polygon approximation, the
 // largest four-point contour.
