@@ -1,0 +1,160 @@
+// CPreConfigBar: the mode bar above the live preview. One tab per scanning
+// mode (document, identity card, sheet, book) with the result tiles of the
+// last capture and the options and Save buttons of that mode.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include "CImageProcess.h"
+#include "CQRCodeProcess.h"
+#include "CaptureSaver.h"
+#include "ControlMode.h"
+#include "TempFolder.h"
+
+struct AppConfig;
+class CImagePreview;
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+
+class CPreConfigBar : public QWidget {
+    Q_OBJECT
+
+public:
+    // Which document image Save writes.
+    enum DocOutputKind { DocOriginal = 0, DocCut = 1, DocEnhance = 2, DocGray = 3, DocUnselected = 4 };
+    // Steps of a mode between a capture and its Save: 0 nothing waiting,
+    // 2 a result waiting.
+    enum { StateIdle = 0, StateReady = 2 };
+
+    // libraryDir: where the processing libraries are loaded from;
+    // tempParentDir: the folder that holds the temporary folder "tmp".
+    CPreConfigBar(const QString& libraryDir, const QString& tempParentDir, QWidget* parent = nullptr);
+    ~CPreConfigBar() override;
+
+    void SetAppConfig(AppConfig* config);
+    AppConfig* appConfig() const { return config_; }
+
+    int controlMode() const { return mode_; }
+    int docOutputKind() const { return docOutput_; }
+    int docState() const { return docState_; }
+    int sheetState() const { return sheetState_; }
+    int bookState() const { return bookState_; }
+    bool holdsWorkingCopy() const { return !workingReleased_; }
+    const QImage& workingCopy() const { return working_; }
+    CaptureSaver& saver() { return saver_; }
+    CImageProcess& imageProcess() { return imageProcess_; }
+    CQRCodeProcess& qrProcess() { return qrProcess_; }
+    const TempFolder& tempFolder() const { return temp_; }
+
+    // The image turned clockwise by degrees (the settings' document angle);
+    // quarter turns give exactly the swapped size.
+    static QImage turned(const QImage& image, int degrees);
+
+    QTabWidget* pTabWidget = nullptr;
+
+    // Document
+    CImagePreview* pTile_DocOrigin = nullptr;
+    CImagePreview* pTile_DocCut = nullptr;
+    CImagePreview* pTile_DocEnhance = nullptr;
+    CImagePreview* pTile_DocGray = nullptr;
+    QPushButton* pBtn_DocSave = nullptr;
+    QCheckBox* pChk_DocSaveDirectly = nullptr;
+
+    // Identity card
+    CImagePreview* pTile_IDFront = nullptr;
+    CImagePreview* pTile_IDBack = nullptr;
+    CImagePreview* pTile_IDPortrait = nullptr;
+    QCheckBox* pChk_IDFaceMatch = nullptr;
+    QPushButton* pBtn_IDSave = nullptr;
+    QPushButton* pBtn_IDMerge = nullptr;
+    QCheckBox* pChk_IDPortraitOnPage = nullptr;
+    QPushButton* pBtn_IDRotate = nullptr;
+    QPushButton* pBtn_IDExchange = nullptr;
+    QCheckBox* pChk_IDFaceImage = nullptr;  // "Identity card automatically corrects"
+    QCheckBox* pChk_IDAutoIdentify = nullptr;
+
+    // Sheet
+    CImagePreview* pTile_Sheet = nullptr;
+    QCheckBox* pChk_SheetOptimize = nullptr;
+    QCheckBox* pChk_SheetNameByCode = nullptr;
+    QCheckBox* pChk_SheetRecordCode = nullptr;
+    QTextEdit* pText_SheetCodes = nullptr;
+    QPushButton* pBtn_SheetSave = nullptr;
+    QCheckBox* pChk_SheetSaveDirectly = nullptr;
+
+    // Book
+    CImagePreview* pTile_BookLeft = nullptr;
+    CImagePreview* pTile_BookRight = nullptr;
+    QCheckBox* pChk_BookFlatten = nullptr;
+    QCheckBox* pChk_BookColor = nullptr;
+    QPushButton* pBtn_BookSave = nullptr;
+    QCheckBox* pChk_BookSaveDirectly = nullptr;
+    QCheckBox* pChk_BookMerge = nullptr;
+
+signals:
+    void Signal_SaveImageToDisk(QString Imagepath);
+    void Signal_ControlChanged(int newCtrlMode);
+    void Signal_Retake();
+    void Signal_FaceDetectionStatus(bool status);
+    void Signal_IDMode_GetMainQImage(QImage* img);
+    void originImgWidgetCliked();
+    void notOriginImgModeSignal();
+    void sendFileNameAndImg(QString, QImage*);
+
+public slots:
+    // Takes ownership of img.
+    void HandleTakePhoto(QImage* img);
+    void HandleTabWidgetSelected(int idx);
+    void HandleCheckBox_DocMode_RememberLastSelect(bool checked);
+    void HandleDocOrginSelectedChanged(bool selected);
+    void HandleDocRBSSelectedChanged(bool selected);
+    void HandleDocEnhenceSelectedChanged(bool selected);
+    void HandleDocBWSelectedChanged(bool selected);
+    void HandleDocSave();
+    void HandleCheckBox_SheetMode_RememberLastSelect(bool checked);
+    void HandleCheckBox_BookMode_RememberLastSelect(bool checked);
+    void SheetMode_Save();
+    void BookMode_BtnSave_Click();
+    void HandleCheckBox_IDMode_FaceDetection(bool status);
+    void HandleSaveThreadSuccess(QString path);
+    void Handle_ID_Save_Merge();
+    void Handle_ID_Save_Sep();
+    void Handle_ID_Exchange();
+    void Handle_ID_Rotate();
+    void Handle_IDMode_UpdateFaceImg(QImage* img);
+
+private:
+    QWidget* buildDocPage();
+    QWidget* buildIDPage();
+    QWidget* buildSheetPage();
+    QWidget* buildBookPage();
+    CImagePreview* makeTile(const char* name, const QString& caption, const char* picture);
+    QCheckBox* makeCheckBox(const char* name, const QString& text, bool checked);
+    QPushButton* makeSaveButton(const char* name, const QString& text);
+
+    void releaseWorkingCopy();
+    void showPortraitWidgets(bool show);
+    // Document mode
+    void fillDocTiles(const QImage& frame);
+    void clearDocTiles();
+    void selectDocTile(int kind, bool selected);
+
+    int mode_ = DocMode;
+    int docOutput_ = DocCut;
+    QImage working_;
+    bool workingReleased_ = true;
+    int docState_ = StateIdle;
+    int sheetState_ = StateIdle;
+    int bookState_ = StateIdle;
+
+    QString tempParentDir_;
+    TempFolder temp_;
+    AppConfig* config_ = nullptr;
+    CImageProcess imageProcess_;
+    CQRCodeProcess qrProcess_;
+    CaptureSaver saver_;
+};

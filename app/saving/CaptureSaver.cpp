@@ -1,0 +1,73 @@
+// The save paths of the scanning modes.
+#include "CaptureSaver.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+#include "AppConfig.h"
+#include "SaveThread.h"
+
+CaptureSaver::CaptureSaver(QObject* parent) : QObject(parent) {
+    // Two captures within one second must not get the same name while the
+    // first file is still being written.
+    naming_.setTakenCheck([this](const QString& path) { return taken(path); });
+}
+
+bool CaptureSaver::taken(const QString& path) const {
+    return writing_.contains(path) || QFileInfo::exists(path);
+}
+
+QString CaptureSaver::SaveCapture(const QImage& image) {
+    if (image.isNull() || config_ == nullptr)
+        return QString();
+    EnsureOutputFolder(*config_);
+    naming_.takeSettings(*config_);
+    const QString path = naming_.NextName(config_->baseDir, config_->imageType);
+    qDebug() << path;
+    QImage copy = image;
+    emit sendFileNameAndImg(path, &copy);
+    return startWrite(copy, path);
+}
+
+QString CaptureSaver::SaveNamed(const QImage& image, const QString& name) {
+    if (image.isNull() || config_ == nullptr)
+        return QString();
+    EnsureOutputFolder(*config_);
+    const QString ext = CImageNaming::extensionFor(config_->imageType);
+    QString path = CImageNaming::joinPath(config_->baseDir, name + ext);
+    for (int n = 1; taken(path); ++n)
+        path = CImageNaming::joinPath(config_->baseDir,
+                                      name + QLatin1Char('_') + QString::number(n) + ext);
+    qDebug() << path;
+    return startWrite(image, path);
+}
+
+QString CaptureSaver::startWrite(const QImage& image, const QString& path) {
+    QImage marked = image;  // implicitly shared: the marker detaches it
+    if (marker_)
+        marker_(marked);
+
+    auto* thread = new SaveThread;
+    thread->setImageType(config_->imageType);
+    thread->setQuality(config_->jpgRate);
+    if (thread->SetImage(marked, path) < 0) {
+        delete thread;
+        return QString();
+    }
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // The signals come from the worker thread; queued onto this object's
+    // thread, so saved/failed are always emitted on the GUI thread, and
+    // before the thread is counted as done.
+    connect(thread, &SaveThread::Signal_Finished, this, [this](QString p) { emit saved(p); },
+            Qt::QueuedConnection);
+    connect(thread, &SaveThread::Signal_Failed, this, [this](QString p) { emit failed(p); },
+            Qt::QueuedConnection);
+    connect(thread, &QThread::finished, this, [this, path] {
+        writing_.remove(path);
+        --pending_;
+    }, Qt::QueuedConnection);
+    writing_.insert(path);
+    ++pending_;
+    thread->start();
+    return path;
+}

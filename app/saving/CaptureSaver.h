@@ -1,0 +1,56 @@
+// The save paths of the scanning modes: name the image, mark it, and hand it
+// to a SaveThread; report the written file.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+#include "ImageNaming.h"
+
+struct AppConfig;
+
+class CaptureSaver : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CaptureSaver(QObject* parent = nullptr);
+
+    void setConfig(AppConfig* config) { config_ = config; }
+    CImageNaming& naming() { return naming_; }
+    // Applied to the image in place before it is written (watermark).
+    void setMarker(std::function<void(QImage&)> marker) { marker_ = std::move(marker); }
+
+    // Names the image by the settings' rule and writes a copy of it in the
+    // background. Returns the path the file will have, or an empty string
+    // when nothing is written (no image, no settings).
+    QString SaveCapture(const QImage& image);
+    // Writes under <output folder>/<name><extension>; a name already taken
+    // gets "_1", "_2", ... so that no file is replaced.
+    QString SaveNamed(const QImage& image, const QString& name);
+
+    // Threads still writing (tests, measurements).
+    int pendingWrites() const { return pending_; }
+
+signals:
+    // Emitted on the GUI thread once a file is complete on disk.
+    void saved(QString path);
+    // Emitted on the GUI thread when a write failed; nothing was written.
+    void failed(QString path);
+    // Just before an image is marked and queued (nobody needs to listen).
+    void sendFileNameAndImg(QString path, QImage* image);
+
+private:
+    QString startWrite(const QImage& image, const QString& path);
+    // Taken: something exists there, or a thread of this saver is writing it.
+    bool taken(const QString& path) const;
+
+    AppConfig* config_ = nullptr;
+    CImageNaming naming_;
+    std::function<void(QImage&)> marker_;
+    int pending_ = 0;
+    QSet<QString> writing_;  // targets of the running threads
+};

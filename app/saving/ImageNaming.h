@@ -1,0 +1,76 @@
+// Names of saved images: the namer of the scanning modes, the image formats
+// and their extensions, cleaning of texts used as file names, and the check
+// of the output folder that precedes every save.
+#pragma once
+
+#include <QDateTime>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+struct AppConfig;
+
+class CImageNaming {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    CImageNaming();
+
+    // 1 date and time, 2 running number, 3 date and running number.
+    void setRule(int rule) { rule_ = rule; }
+    int rule() const { return rule_; }
+    void setPrefix(const QString& prefix) { prefix_ = prefix; }
+    const QString& prefix() const { return prefix_; }
+    int counter() const { return counter_; }
+    int pageCounter() const { return pageCounter_; }
+    // Replaces the local clock (tests).
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
+    // Takes prefix and rule from the settings (naming type 0 → rule 1,
+    // 1 → rule 2, anything else → rule 3).
+    void takeSettings(const AppConfig& config);
+
+    // Full path of a new single image in directory; never the path of an
+    // existing file.
+    QString NextName(const QString& directory, int imageType);
+    // One side ("Up" or "Down") of an identity card.
+    QString NextSideName(const QString& directory, const QString& side, int imageType);
+    // Left and right page of a book: <prefix><number>_LEFT / _RIGHT.
+    QPair<QString, QString> NextPagePair(const QString& directory, int imageType);
+
+    static int ruleForNamingType(int namingType);
+    // ".bmp", ".jpg", ".png", ".gif", ".tif"; ".jpg" for an unknown type.
+    static QString extensionFor(int imageType);
+    // Format name given to the image writer of saved images: "BMP", "JPG",
+    // "PNG", "JPG" (GIF names hold JPEG data), "TIF"; "JPG" otherwise.
+    static const char* writerFormatFor(int imageType);
+    // directory + name + extension with one separator between them.
+    static QString joinPath(const QString& directory, const QString& fileName);
+
+private:
+    // The saver also counts the names of files still being written as taken.
+    friend class CaptureSaver;
+    using TakenCheck = std::function<bool(const QString&)>;
+    void setTakenCheck(TakenCheck check) { taken_ = std::move(check); }
+    bool taken(const QString& path) const;
+
+    QString stamp(const char* pattern) const;
+    QString numbered(int value) const;
+
+    int rule_ = 2;
+    QString prefix_ = QStringLiteral("IMG");
+    int counter_ = 0;
+    int pageCounter_ = 0;
+    int step_ = 1;
+    Clock clock_;
+    TakenCheck taken_;  // unset: a path is taken when something exists there
+};
+
+// Replaces each of / \ ? . * | : < > by "_".
+QString SanitizeName(const QString& text);
+
+// The output folder of the settings, created (one level) when missing. When
+// it is empty or cannot be created, the settings record takes the current
+// working directory instead (in memory only). Returns the folder to use.
+QString EnsureOutputFolder(AppConfig& config);

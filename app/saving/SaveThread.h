@@ -1,0 +1,41 @@
+// SaveThread: writes one image in the background. The file appears under
+// its name only once it is complete, and an existing file is never replaced.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QThread>
+
+class SaveThread : public QThread {
+    Q_OBJECT
+
+public:
+    explicit SaveThread(QObject* parent = nullptr);
+    ~SaveThread() override;
+
+    // Keeps a private RGB888 copy of image for writing to path. Returns 1;
+    // -1 for a null image.
+    int SetImage(const QImage& image, const QString& path);
+    void setQuality(int quality) { quality_ = quality; }
+    void setImageType(int imageType) { imageType_ = imageType; }
+
+signals:
+    // From the worker thread, once the file is complete under its name.
+    void Signal_Finished(QString path);
+    // From the worker thread, when nothing was written (the reason went to
+    // the debug output).
+    void Signal_Failed(QString path);
+
+protected:
+    void run() override;
+
+private:
+    QImage* image_ = nullptr;
+    QString path_;
+    int quality_ = 80;
+    int imageType_ = 0;
+};
+
+// Writes an intermediate image synchronously (temporary folder); the result
+// is not needed by the callers but returned.
+bool WriteIntermediate(const QImage& image, const QString& path, int imageType, int quality);
