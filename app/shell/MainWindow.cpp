@@ -21,6 +21,7 @@
 #include "AboutBox.h"
 #include "CCameraInterface.h"
 #include "CCameraPreview.h"
+#include "CPreConfigBar.h"
 #include "ConfigStore.h"
 #include "ImageSettings.h"
 #include "Language.h"
@@ -112,18 +113,16 @@ void MainWindow::buildLayout() {
     titleBar_->installEventFilter(this);
     grid->addWidget(titleBar_, 0, 0, 1, 2, Qt::AlignVCenter);
 
-    // The mode bar takes this row.
-    modeBarHost_ = new QWidget(centralWidget());
-    modeBarHost_->setObjectName(QStringLiteral("pQWid_ModeBarHost"));
-    modeBarHost_->setAttribute(Qt::WA_StyledBackground);
-    modeBarHost_->setStyleSheet(QStringLiteral("QWidget#pQWid_ModeBarHost { background-color: #262B30; }"));
-    grid->addWidget(modeBarHost_, 1, 0);
+    modeBar_ = new CPreConfigBar(environment_.programDir, environment_.programDir, centralWidget());
+    modeBar_->setObjectName(QStringLiteral("pCPreConfigBar"));
+    grid->addWidget(modeBar_, 1, 0);
 
     grid->addWidget(buildPreviewColumn(), 2, 0);
 
     settingsZone_ = new SettingsZone(centralWidget());
     grid->addWidget(settingsZone_, 1, 1, 2, 1);
-    imageSettings_ = new ImageSettings(settingsZone_, &config_, [this] { saveConfig(); }, [] {}, this);
+    imageSettings_ = new ImageSettings(settingsZone_, &config_, [this] { saveConfig(); },
+                                       [this] { modeBar_->SetAppConfig(&config_); }, this);
     connect(imageSettings_, &ImageSettings::focusBackRequested, this, [this] { takePhotoButton_->setFocus(); });
 
     grid->setRowStretch(0, 1);
@@ -154,6 +153,13 @@ void MainWindow::buildLayout() {
     connect(turnLeftButton_, &QPushButton::clicked, this, &MainWindow::Handle_Doc_Preview_TurnLeft);
     connect(turnRightButton_, &QPushButton::clicked, this, &MainWindow::Handle_Doc_Preview_TurnRight);
     connect(takePhotoButton_, &QPushButton::clicked, this, &MainWindow::Qbtn_TakePhoto_Clicked);
+
+    connect(this, &MainWindow::Signal_GotTakePhoto, modeBar_, &CPreConfigBar::HandleTakePhoto);
+    connect(modeBar_, &CPreConfigBar::Signal_SaveImageToDisk, this, &MainWindow::TakePhotoFinish);
+    connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, preview_, &CCameraPreview::UpdateCurrentControlMode);
+    connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, this, &MainWindow::Handle_CurrentControlModeChanged);
+    connect(modeBar_, &CPreConfigBar::originImgWidgetCliked, preview_, &CCameraPreview::originImgModeSlot);
+    connect(modeBar_, &CPreConfigBar::notOriginImgModeSignal, preview_, &CCameraPreview::notOriginImgModeSlot);
 }
 
 QWidget* MainWindow::buildPreviewColumn() {
@@ -275,6 +281,7 @@ void MainWindow::Handle_LoadTimerout() {
     imageSettings_->fillFromConfig();
     imageSettings_->connectControls();
     connectCameraControls();
+    modeBar_->SetAppConfig(&config_);
 
     if (camera_) camera_->Initialise();
 

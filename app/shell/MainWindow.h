@@ -19,6 +19,7 @@
 
 class CCameraInterface;
 class CCameraPreview;
+class CPreConfigBar;
 class ImageSettings;
 class LanguageMenu;
 class QLabel;
@@ -52,6 +53,7 @@ public:
 
     CCameraInterface* camera() const { return camera_.get(); }
     CCameraPreview* preview() const { return preview_; }
+    CPreConfigBar* modeBar() const { return modeBar_; }
     CImageProcess* imageProcess() { return &imageProcess_; }
     SettingsZone* settingsZone() const { return settingsZone_; }
     TitleBar* titleBar() const { return titleBar_; }
@@ -69,6 +71,8 @@ signals:
     void Signal_GotTakePhoto(QImage* img);
     // Ctrl+C: the image list copies its selected entries.
     void copySelectedImagesRequested();
+    // A capture was saved to this file (the image list adds it).
+    void imageSaved(QString path);
 
 public slots:
     void Handle_LoadTimerout();
@@ -109,6 +113,8 @@ public slots:
     void Handle_Timer_TakePhoto_Timeout();
     void Handle_StopTakePhotoOnTimer();
     void Handle_GotTakePhoto(QImage* img);
+    void TakePhotoFinish(QString path);
+    void Handle_CurrentControlModeChanged(int cm);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -133,6 +139,8 @@ private:
     void readVideoProperties();
     void showNotice(const QString& text);
     void endTimedCapture();
+    void startFileDrag(const QString& path);
+    void enlargeToPseudoResolution(const QString& path);
     bool saveConfig();
 
     MainWindowEnvironment environment_;
@@ -148,7 +156,7 @@ private:
 
     TitleBar* titleBar_ = nullptr;
     LanguageMenu* languageMenu_ = nullptr;
-    QWidget* modeBarHost_ = nullptr;
+    CPreConfigBar* modeBar_ = nullptr;
     CCameraPreview* preview_ = nullptr;
     QPushButton* takePhotoButton_ = nullptr;
     QLabel* countdownLabel_ = nullptr;
@@ -178,6 +186,11 @@ private:
     int defaultSaturation_ = 0;
     int focusCountdown_ = 0;
     int takePhotoInterval_ = 0;
+    // Camera values kept while ID-card mode runs.
+    int savedBrightness_ = 0;
+    int savedContrast_ = 0;
+    int savedSaturation_ = 0;
+    bool savedCameraValues_ = false;
     int takePhotoElapsed_ = 0;
     QTimer* takePhotoTimer_ = nullptr;
 };

@@ -293,6 +293,7 @@ void MainWindow::Handle_VideoParaReset() {
             row.slider->setValue(def);
         }
     }
+    savedCameraValues_ = false;
 }
 
 void MainWindow::Handle_VideoParaFouce() {
