@@ -47,6 +47,7 @@ MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent
     : QMainWindow(parent), environment_(environment) {
     VelloraResources::Init();
     if (environment_.programDir.isEmpty()) environment_.programDir = QCoreApplication::applicationDirPath();
+    if (environment_.tempParentDir.isEmpty()) environment_.tempParentDir = environment_.programDir;
     if (environment_.configPath.isEmpty()) environment_.configPath = ConfigStore::defaultPath();
     if (environment_.restartProgram.isEmpty()) environment_.restartProgram = Restart::programPath();
 
@@ -113,7 +114,7 @@ void MainWindow::buildLayout() {
     titleBar_->installEventFilter(this);
     grid->addWidget(titleBar_, 0, 0, 1, 2, Qt::AlignVCenter);
 
-    modeBar_ = new CPreConfigBar(environment_.programDir, environment_.programDir, centralWidget());
+    modeBar_ = new CPreConfigBar(environment_.programDir, environment_.tempParentDir, centralWidget());
     modeBar_->setObjectName(QStringLiteral("pCPreConfigBar"));
     grid->addWidget(modeBar_, 1, 0);
 

@@ -33,6 +33,7 @@ class TitleBar;
 // program; tests point them elsewhere.
 struct MainWindowEnvironment {
     QString programDir;      // the libraries; empty: the program's directory
+    QString tempParentDir;   // holds the temporary folder "tmp"; empty: programDir
     QString configPath;      // "Vellora.ini"; empty: the one in the program directory
     QString restartProgram;  // started after a language change; empty: this program
 };

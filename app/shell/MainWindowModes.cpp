@@ -54,16 +54,17 @@ void MainWindow::enlargeToPseudoResolution(const QString& path) {
         settingsZone_->pCombo_Resolution->currentText() != PseudoResolution::text(listed)) {
         return;
     }
+    // Written back in the format the file holds (a ".gif" name holds JPEG).
     QImageReader reader(path);
+    const QByteArray format = reader.format();
     QImage image = reader.read();
     if (image.isNull()) return;
     const QSize target = image.width() > image.height() ? listed : listed.transposed();
     image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     // The file is replaced in one step, so it is never seen half written.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, reader.format().toUpper().constData()) ||
-        !file.commit()) {
-        qDebug() << "Fail to enlarge" << path;
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format.constData()) || !file.commit()) {
+        qDebug() << "Fail to enlarge" << path << format << file.errorString();
         return;
     }
     qDebug() << "Change to New Res:" << target.width() << "*" << target.height();

@@ -1,0 +1,59 @@
+// The main window under test: a program directory's worth of temporary
+// files (settings, output folder, home), virtual cameras, and helpers that
+// wait, send mouse events and accept message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "AppConfig.h"
+#include "MainWindow.h"
+#include "virtual_camera_fixture.h"
+
+// Runs the event loop until done() or ms milliseconds have passed.
+bool waitFor(const std::function<bool()>& done, int ms = 5000);
+
+// A camera named "Test Document Camera" with these capabilities, showing a
+// plain light grey picture at 10 frames per second.
+camtest::VirtualCamera documentCamera(std::vector<camtest::Capability> caps);
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Changes the settings file before the window starts.
+    void setStored(const std::function<void(AppConfig&)>& change);
+    AppConfig stored() const;
+    QString outputFolder() const { return temp_.filePath("out"); }
+    // Files of the output folder, sorted by name.
+    QStringList outputFiles() const;
+
+    // Shows the window and lets its start-up run.
+    std::unique_ptr<MainWindow> start();
+
+    QTemporaryDir temp_;
+    camtest::TempDir cameraDir_;
+    QString configPath_;
+    MainWindowEnvironment environment_;
+};
+
+// Accepts every message box that opens while it lives, keeping their texts.
+class MessageBoxWatcher {
+public:
+    MessageBoxWatcher();
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+// Sends a mouse event as the platform would, at a point of the widget.
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButtons buttons);
