@@ -28,6 +28,133 @@
     </message>
 </context>
 <context>
+    <name>CPreConfigBar</name>
+    <message>
+        <source>Doc</source>
+        <translation>Dokument</translation>
+    </message>
+    <message>
+        <source>Id Card</source>
+        <translation>Ausweis</translation>
+    </message>
+    <message>
+        <source>Sheet</source>
+        <translation>Blatt</translation>
+    </message>
+    <message>
+        <source>Book</source>
+        <translation>Buch</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Auto Cutting</source>
+        <translation>Zuschnitt</translation>
+    </message>
+    <message>
+        <source>Optimization</source>
+        <translation>Optimiert</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>Graustufen</translation>
+    </message>
+    <message>
+        <source>Save Directly</source>
+        <translation>Direkt speichern</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Positive</source>
+        <translation>Vorderseite</translation>
+    </message>
+    <message>
+        <source>Negtive</source>
+        <translation>Rückseite</translation>
+    </message>
+    <message>
+        <source>Person</source>
+        <translation>Person</translation>
+    </message>
+    <message>
+        <source>Selected image rotates 180</source>
+        <translation>Ausgewähltes Bild um 180° drehen</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>Tauschen</translation>
+    </message>
+    <message>
+        <source>Automatic identification of ID</source>
+        <translation>Ausweis automatisch erkennen</translation>
+    </message>
+    <message>
+        <source>Matches</source>
+        <translation>Abgleich</translation>
+    </message>
+    <message>
+        <source>Save with portrait</source>
+        <translation>Mit Porträt speichern</translation>
+    </message>
+    <message>
+        <source>Identity card automatically corrects</source>
+        <translation>Ausweis automatisch korrigieren</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Zusammenfügen</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Name the QR code content</source>
+        <translation>Nach QR-Code-Inhalt benennen</translation>
+    </message>
+    <message>
+        <source>Automatically record QR code content</source>
+        <translation>QR-Code-Inhalt automatisch erfassen</translation>
+    </message>
+    <message>
+        <source>QR code.. ...</source>
+        <translation>QR-Code.. ...</translation>
+    </message>
+    <message>
+        <source>SaveDirectly</source>
+        <translation>Direkt speichern</translation>
+    </message>
+    <message>
+        <source>Pre Page</source>
+        <translation>Linke Seite</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>Rechte Seite</translation>
+    </message>
+    <message>
+        <source>Automatic flattening</source>
+        <translation>Automatisch glätten</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Merge left and right pages</source>
+        <translation>Linke und rechte Seite zusammenfügen</translation>
+    </message>
+    <message>
+        <source>Save directly</source>
+        <translation>Direkt speichern</translation>
+    </message>
+</context>
+<context>
     <name>ImageSettings</name>
     <message>
         <source>Select Image File</source>
