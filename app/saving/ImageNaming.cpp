@@ -84,13 +84,22 @@ QString CImageNaming::NextSideName(const QString& directory, const QString& side
         const QString path = joinPath(directory, stem + tail);
         return taken(path) ? firstFreeSuffixed(directory, stem, tail, isTaken) : path;
     }
-    case 2:
+    case 2: {
+        // A taken number is consumed together with the one tried after it,
+        // so the other side of the card may get the next number.
+        QString path = joinPath(directory, prefix_ + numbered(counter_) + tail);
+        while (taken(path)) {
+            const QString name = prefix_ + numbered(counter_);
+            counter_ += step_;
+            path = joinPath(directory, name + tail);
+        }
+        return path;
+    }
     case 3: {
-        // The counter stays at the returned number, so that the other side of
-        // the card gets the same one; a taken number is skipped for good.
+        // The counter stays at the returned number, so that the other side
+        // of the card gets the same one.
         for (;;) {
-            const QString date = rule_ == 3 ? stamp(kDatePattern) : QString();
-            const QString path = joinPath(directory, prefix_ + date + numbered(counter_) + tail);
+            const QString path = joinPath(directory, prefix_ + stamp(kDatePattern) + numbered(counter_) + tail);
             if (!taken(path))
                 return path;
             counter_ += step_;

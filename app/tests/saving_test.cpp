@@ -116,8 +116,10 @@ TEST(ImageNamingTest, NamesUnderEveryRule) {
         {"side, rule 1", 0, 0, {kStamp + "Up.jpg"},
          {{Side, kStamp + "_1Up.jpg", "Up", {}}, {Side, kStamp + "Down.jpg", "Down", {}}}, 0, 0},
         {"side, rule 2, free", 1, 0, {}, {{Side, "IMG0000Up.jpg", "Up", {}}}, 0, 0},
-        {"side, rule 2, taken", 1, 0, {"IMG0000Up.jpg"},
-         {{Side, "IMG0001Up.jpg", "Up", {}}, {Side, "IMG0001Down.jpg", "Down", {}}}, 1, 0},
+        // The taken number and the one after it are consumed: the pair that
+        // follows a saved one is IMG0001Up and IMG0002Down.
+        {"side, rule 2, taken", 1, 0, {"IMG0000Up.jpg", "IMG0000Down.jpg"},
+         {{Side, "IMG0001Up.jpg", "Up", {}}, {Side, "IMG0002Down.jpg", "Down", {}}}, 2, 0},
         {"side, rule 3", 2, 0, {"IMG2026_03_140000Down.jpg"},
          {{Side, "IMG2026_03_140000Up.jpg", "Up", {}}, {Side, "IMG2026_03_140001Down.jpg", "Down", {}}},
          1, 0},
