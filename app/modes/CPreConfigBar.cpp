@@ -1,5 +1,6 @@
 // CPreConfigBar: the pages of the mode bar, the capture dispatch and the
-// mode change. The document mode's own steps are in DocumentMode.cpp.
+// mode change. The document mode's own steps are in DocumentMode.cpp, the
+// identity-card mode's in IdCardMode.cpp.
 #include "CPreConfigBar.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 
 #include "AppConfig.h"
 #include "CImagePreview.h"
+#include "Watermark.h"
 
 namespace {
 
@@ -294,6 +296,10 @@ QWidget* CPreConfigBar::buildBookPage() {
 void CPreConfigBar::SetAppConfig(AppConfig* config) {
     config_ = config;
     saver_.setConfig(config);
+    // Every image of the capture and named saves carries the configured mark.
+    saver_.setMarker([this](QImage& image) {
+        if (config_ != nullptr) ApplyWatermark(image, *config_);
+    });
     if (config != nullptr && !config->extendedModeBar) {
         pChk_IDFaceMatch->hide();
         pTile_IDPortrait->hide();
@@ -335,7 +341,7 @@ void CPreConfigBar::HandleTakePhoto(QImage* img) {
         }
         break;
     case IDMode:
-        // The ID-card capture step is added with ID-card mode.
+        captureIdCard(*img);
         delete img;
         break;
     case SheetMode:
@@ -400,23 +406,3 @@ void CPreConfigBar::HandleCheckBox_IDMode_FaceDetection(bool status) {
 }
 
 void CPreConfigBar::HandleSaveThreadSuccess(QString path) { emit Signal_SaveImageToDisk(path); }
-
-void CPreConfigBar::Handle_ID_Save_Merge() {
-    // The ID-card merge step is added with ID-card mode.
-}
-
-void CPreConfigBar::Handle_ID_Save_Sep() {
-    // The ID-card Save step is added with ID-card mode.
-}
-
-void CPreConfigBar::Handle_ID_Exchange() {
-    // The ID-card exchange step is added with ID-card mode.
-}
-
-void CPreConfigBar::Handle_ID_Rotate() {
-    // The ID-card rotate step is added with ID-card mode.
-}
-
-void CPreConfigBar::Handle_IDMode_UpdateFaceImg(QImage*) {
-    // The portrait step is added with ID-card mode.
-}

@@ -142,6 +142,10 @@ private:
     void fillDocTiles(const QImage& frame);
     void clearDocTiles();
     void selectDocTile(int kind, bool selected);
+    // Identity-card mode
+    void captureIdCard(const QImage& frame);
+    void writeIntermediate(const QImage& image, const QString& path) const;
+    bool saveCardSide(CImagePreview* tile, const QString& source, const QString& side);
 
     int mode_ = DocMode;
     int docOutput_ = DocCut;

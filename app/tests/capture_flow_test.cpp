@@ -320,3 +320,36 @@ TEST_F(CaptureFlowTest, TheDragGestureSavesOnePhotoAndDragsItsFile) {
     EXPECT_EQ(imageSize(saved_[0]), QSize(800, 600));
     EXPECT_TRUE(window->takePhotoButton()->isEnabled());
 }
+
+TEST_F(CaptureFlowTest, SavedCapturesCarryTheConfiguredWatermark) {
+    camtest::installManifest(cameraDir_, {documentCamera({{"MJPG", 800, 600}})});
+    setStored([](AppConfig& config) {
+        config.imageType = 2;  // PNG: the pixels come back exactly
+        config.wmType = 2;
+        config.wmContent = "Vellora";
+        config.wmPosition = 0;  // bottom right
+        config.wmColorR = 255;
+        config.wmColorG = 0;
+        config.wmColorB = 0;
+        config.wmOpacity = 100;
+        config.wmFontSize = 60;
+    });
+    auto window = startCounting();
+    QTest::mouseClick(window->modeBar()->pTile_DocOrigin, Qt::LeftButton);
+    capture(*window);
+    ASSERT_TRUE(waitForSaved(1));
+    const QImage saved(saved_[0]);
+    ASSERT_EQ(saved.size(), QSize(800, 600));
+    // The plain grey frame gained red text in its bottom-right quarter only.
+    auto redPixels = [&](QRect area) {
+        int red = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = saved.pixel(x, y);
+                if (qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80) ++red;
+            }
+        return red;
+    };
+    EXPECT_GT(redPixels(QRect(400, 300, 400, 300)), 50);
+    EXPECT_EQ(redPixels(QRect(0, 0, 400, 300)), 0);
+}
