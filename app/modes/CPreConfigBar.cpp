@@ -345,12 +345,13 @@ void CPreConfigBar::HandleTakePhoto(QImage* img) {
         delete img;
         break;
     case SheetMode:
-        // The sheet capture step is added with sheet mode.
         delete img;
+        captureSheet();
         break;
     case BookMode:
-        // The book capture step is added with book mode.
+        captureBook(*img);
         delete img;
+        releaseWorkingCopy();
         break;
     default:
         delete img;
@@ -389,14 +390,6 @@ void CPreConfigBar::HandleCheckBox_SheetMode_RememberLastSelect(bool checked) {
 
 void CPreConfigBar::HandleCheckBox_BookMode_RememberLastSelect(bool checked) {
     pBtn_BookSave->setEnabled(!checked);
-}
-
-void CPreConfigBar::SheetMode_Save() {
-    // The sheet Save step is added with sheet mode.
-}
-
-void CPreConfigBar::BookMode_BtnSave_Click() {
-    // The book Save step is added with book mode.
 }
 
 void CPreConfigBar::HandleCheckBox_IDMode_FaceDetection(bool status) {

@@ -146,6 +146,13 @@ private:
     void captureIdCard(const QImage& frame);
     void writeIntermediate(const QImage& image, const QString& path) const;
     bool saveCardSide(CImagePreview* tile, const QString& source, const QString& side);
+    // Sheet mode
+    void captureSheet();
+    void keepSheet(const QImage& result, const QString& text);
+    // Book mode
+    void captureBook(const QImage& frame);
+    void SaveLeftRight(const QImage& left, const QImage& right);
+    bool copyBookPage(CImagePreview* tile, const QString& source, const QString& path, int tries);
 
     int mode_ = DocMode;
     int docOutput_ = DocCut;

@@ -1,0 +1,336 @@
+// The book tab of the mode bar (offscreen), with the built processing
+// libraries of the program directory, photos of an open book drawn by the
+// book library's generator, and an output folder in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "AppConfig.h"
+#include "CImagePreview.h"
+#include "CPreConfigBar.h"
+#include "VelloraResources.h"
+#include "qt_test_support.h"
+#include "scene_photos.h"
+#include "synthetic_book.h"
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int ms = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB888); }
+
+// An open book on a dark desk, as the camera delivers it.
+const QImage& bookFrame() {
+    static const QImage frame = [] {
+        using namespace zelk::book::testing;
+        const SyntheticBook book = drawOpenBook(BookLayout{});
+        return QImage(book.rgb.data, book.rgb.cols, book.rgb.rows, int(book.rgb.step), QImage::Format_RGB888)
+            .copy();
+    }();
+    return frame;
+}
+
+// Grey pixels only, up to the small blue lift of the library's black and white.
+bool blackAndWhite(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (qRed(c) != qGreen(c) || std::abs(qBlue(c) - qGreen(c)) > 11) return false;
+        }
+    return true;
+}
+
+// The drawn paper is warm: in colour most pixels have more red than green.
+bool inColour(const QImage& image) {
+    long warm = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) warm += qRed(image.pixel(x, y)) > qGreen(image.pixel(x, y));
+    return warm > long(image.width()) * image.height() / 2;
+}
+
+// A flattened page has the library's fixed proportion.
+bool flattened(const QImage& page) { return page.width() == int(0.71 * page.height()); }
+
+class BookModeTab : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApplication();
+        VelloraResources::Init();
+        ASSERT_TRUE(temp_.isValid());
+        fresh();
+    }
+
+    // A new bar on the book tab, writing PNG (exact pixels) into a new, empty
+    // output folder.
+    void fresh(bool saveDirectly = false) {
+        saved_.reset();
+        bar_.reset();
+        outDir_ = temp_.filePath(QStringLiteral("out%1").arg(++round_));
+        ASSERT_TRUE(QDir().mkpath(outDir_));
+        config_ = AppConfig();
+        config_.baseDir = outDir_ + QLatin1Char('/');
+        config_.imageType = 2;
+        config_.nameType = 1;  // running numbers
+        bar_ = std::make_unique<CPreConfigBar>(QStringLiteral(VELLORA_DIST_DIR), temp_.filePath("program"));
+        bar_->SetAppConfig(&config_);
+        bar_->pTabWidget->setCurrentIndex(BookMode);
+        ASSERT_EQ(bar_->controlMode(), BookMode);
+        if (saveDirectly) bar_->pChk_BookSaveDirectly->click();
+        ASSERT_EQ(bar_->pChk_BookSaveDirectly->isChecked(), saveDirectly);
+        ASSERT_EQ(bar_->pBtn_BookSave->isEnabled(), !saveDirectly);
+        saved_ = std::make_unique<QSignalSpy>(bar_.get(), &CPreConfigBar::Signal_SaveImageToDisk);
+    }
+
+    const TempFolder& files() const { return bar_->tempFolder(); }
+    CImagePreview* leftTile() const { return bar_->pTile_BookLeft; }
+    CImagePreview* rightTile() const { return bar_->pTile_BookRight; }
+    QString out(const char* name) const { return QDir(outDir_).filePath(QLatin1String(name)); }
+
+    void capture(const QImage& frame) { bar_->HandleTakePhoto(new QImage(frame)); }
+    // The pages the library makes of the book frame with these options.
+    void pagesOf(bool flatten, bool blackWhite, QImage* left, QImage* right) {
+        ASSERT_GT(bar_->imageProcess().SplitBook(bookFrame(), flatten, blackWhite, left, right), 0);
+    }
+
+    QStringList written() {
+        EXPECT_TRUE(waitFor([&] { return bar_->saver().pendingWrites() == 0; }));
+        QTest::qWait(20);
+        return QDir(outDir_).entryList(QDir::Files, QDir::Name);
+    }
+    QStringList savedNames() const {
+        QStringList names;
+        for (const QList<QVariant>& args : *saved_) names << QFileInfo(args.at(0).toString()).fileName();
+        return names;
+    }
+
+    QTemporaryDir temp_;
+    int round_ = 0;
+    QString outDir_;
+    AppConfig config_;
+    std::unique_ptr<CPreConfigBar> bar_;
+    std::unique_ptr<QSignalSpy> saved_;
+};
+
+TEST_F(BookModeTab, DirectPairFollowsTheFlattenAndColourBoxes) {
+    const struct {
+        bool flatten, colour;  // the boxes
+        bool flattened, blackWhite;
+    } rows[] = {
+        {true, false, true, true},  // as the tab starts
+        {false, true, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "flatten " << row.flatten << " colour " << row.colour);
+        fresh(true);
+        if (row.flatten != bar_->pChk_BookFlatten->isChecked()) bar_->pChk_BookFlatten->click();
+        if (row.colour != bar_->pChk_BookColor->isChecked()) bar_->pChk_BookColor->click();
+
+        capture(bookFrame());
+        ASSERT_EQ(written(), (QStringList{"IMG0000_LEFT.png", "IMG0000_RIGHT.png"}));
+        EXPECT_EQ(savedNames(), (QStringList{"IMG0000_LEFT.png", "IMG0000_RIGHT.png"}));
+        const QImage left = rgb(QImage(out("IMG0000_LEFT.png")));
+        const QImage right = rgb(QImage(out("IMG0000_RIGHT.png")));
+        for (const QImage& page : {left, right}) {
+            ASSERT_FALSE(page.isNull());
+            EXPECT_EQ(flattened(page), row.flattened) << page.width() << "x" << page.height();
+            EXPECT_EQ(blackAndWhite(page), row.blackWhite);
+            EXPECT_EQ(inColour(page), !row.blackWhite);
+        }
+        // Unmarked, exactly the library's pages.
+        QImage expectedLeft, expectedRight;
+        pagesOf(row.flattened, row.blackWhite, &expectedLeft, &expectedRight);
+        EXPECT_EQ(left, rgb(expectedLeft));
+        EXPECT_EQ(right, rgb(expectedRight));
+        EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateIdle);
+        EXPECT_FALSE(leftTile()->hasImage());
+        EXPECT_FALSE(rightTile()->hasImage());
+        EXPECT_FALSE(bar_->holdsWorkingCopy());
+        EXPECT_FALSE(QFile::exists(files().bookFront));
+    }
+}
+
+TEST_F(BookModeTab, DirectPairsNeverReuseATakenNumber) {
+    fresh(true);
+    capture(bookFrame());
+    capture(bookFrame());
+    EXPECT_EQ(savedNames(),
+              (QStringList{"IMG0000_LEFT.png", "IMG0000_RIGHT.png", "IMG0001_LEFT.png", "IMG0001_RIGHT.png"}));
+
+    // One page of a pair already there: the whole number is skipped and the
+    // file stays as it was.
+    fresh(true);
+    {
+        QFile taken(out("IMG0000_RIGHT.png"));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+        taken.write("keep");
+    }
+    capture(bookFrame());
+    EXPECT_EQ(written(), (QStringList{"IMG0000_RIGHT.png", "IMG0001_LEFT.png", "IMG0001_RIGHT.png"}));
+    EXPECT_EQ(bytesOf(out("IMG0000_RIGHT.png")), QByteArray("keep"));
+}
+
+TEST_F(BookModeTab, ADirectPageThatCannotBeWrittenIsNotReported) {
+    fresh(true);
+    // Names longer than the file system takes.
+    config_.namePrefix = QString(250, QLatin1Char('n'));
+    capture(bookFrame());
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_EQ(saved_->count(), 0);
+    EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateIdle);
+}
+
+TEST_F(BookModeTab, DirectMergePutsBothPagesOnOneImage) {
+    fresh(true);
+    bar_->pChk_BookMerge->click();
+    capture(bookFrame());
+    ASSERT_TRUE(waitFor([&] { return saved_->count() == 1; }));
+    EXPECT_EQ(written(), QStringList{"IMG0000.png"});
+    const QImage merged = rgb(QImage(saved_->at(0).at(0).toString()));
+
+    QImage left, right;
+    pagesOf(true, true, &left, &right);
+    const int w = std::max(left.width(), right.width());
+    const int h = std::max(left.height(), right.height());
+    ASSERT_EQ(merged.size(), QSize(2 * w, h));
+    // Each page unscaled, centred in its half.
+    const QPoint leftAt((w - left.width()) / 2, (h - left.height()) / 2);
+    const QPoint rightAt(w + (w - right.width()) / 2, (h - right.height()) / 2);
+    EXPECT_EQ(merged.copy(QRect(leftAt, left.size())), rgb(left));
+    EXPECT_EQ(merged.copy(QRect(rightAt, right.size())), rgb(right));
+    EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateIdle);
+}
+
+TEST_F(BookModeTab, TilesKeepThePagesUntilSave) {
+    const struct {
+        bool merge;
+        QStringList files;
+    } rows[] = {
+        {false, {"IMG0000_LEFT.png", "IMG0000_RIGHT.png"}},
+        {true, {"IMG0000.png"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.merge);
+        fresh();
+        if (row.merge) bar_->pChk_BookMerge->click();
+        capture(bookFrame());
+        ASSERT_TRUE(leftTile()->hasImage());
+        ASSERT_TRUE(rightTile()->hasImage());
+        EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateReady);
+        QImage left, right;
+        pagesOf(true, true, &left, &right);
+        EXPECT_EQ(rgb(QImage(files().bookFront)), rgb(left));
+        EXPECT_EQ(rgb(QImage(files().bookBack)), rgb(right));
+        const QByteArray front = bytesOf(files().bookFront);
+        const QByteArray back = bytesOf(files().bookBack);
+        EXPECT_TRUE(written().isEmpty());
+
+        bar_->pBtn_BookSave->click();
+        EXPECT_EQ(written(), row.files);
+        ASSERT_TRUE(waitFor([&] { return saved_->count() == row.files.size(); }));
+        if (row.merge) {
+            EXPECT_EQ(QImage(out("IMG0000.png")).size(),
+                      QSize(2 * std::max(left.width(), right.width()), std::max(left.height(), right.height())));
+        } else {
+            EXPECT_EQ(savedNames(), row.files);
+            // Byte copies of what the capture kept.
+            EXPECT_EQ(bytesOf(out("IMG0000_LEFT.png")), front);
+            EXPECT_EQ(bytesOf(out("IMG0000_RIGHT.png")), back);
+        }
+        EXPECT_FALSE(leftTile()->hasImage());
+        EXPECT_FALSE(rightTile()->hasImage());
+        EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateIdle);
+
+        // Nothing waits any more.
+        bar_->pBtn_BookSave->click();
+        EXPECT_EQ(written(), row.files);
+        EXPECT_EQ(saved_->count(), row.files.size());
+    }
+}
+
+TEST_F(BookModeTab, AFailedCopyKeepsItsPage) {
+    const struct {
+        const char* what;
+        bool removeOutput, removeLeftFile;
+        bool leftKept, rightKept;
+        QStringList files;
+    } rows[] = {
+        {"output folder gone", true, false, true, true, {}},
+        {"left page's file gone", false, true, true, false, {"IMG0000_RIGHT.png"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        fresh();
+        capture(bookFrame());
+        ASSERT_TRUE(leftTile()->hasImage());
+        if (row.removeOutput) { ASSERT_TRUE(QDir(outDir_).removeRecursively()); }
+        if (row.removeLeftFile) { ASSERT_TRUE(QFile::remove(files().bookFront)); }
+
+        bar_->pBtn_BookSave->click();
+        EXPECT_EQ(leftTile()->hasImage(), row.leftKept);
+        EXPECT_EQ(rightTile()->hasImage(), row.rightKept);
+        EXPECT_EQ(savedNames(), row.files);
+        EXPECT_EQ(written(), row.files);
+        EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateIdle);
+        EXPECT_FALSE(row.removeOutput && QDir(outDir_).exists());
+
+        // The kept page is not saved by a second press.
+        QDir().mkpath(outDir_);
+        bar_->pBtn_BookSave->click();
+        EXPECT_EQ(savedNames(), row.files);
+        EXPECT_EQ(leftTile()->hasImage(), row.leftKept);
+    }
+}
+
+TEST_F(BookModeTab, AFrameWithoutABookWritesNothing) {
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct);
+        fresh(direct);
+        capture(uniformPhoto(1600, 1200, 60));
+        EXPECT_TRUE(written().isEmpty());
+        EXPECT_EQ(saved_->count(), 0);
+        EXPECT_FALSE(QFile::exists(files().bookFront));
+        EXPECT_FALSE(QFile::exists(files().bookBack));
+        EXPECT_FALSE(leftTile()->hasImage());
+        EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateIdle);
+    }
+
+    // Pages already on the tiles stay shown, but a failed split ends the
+    // waiting pair: Save then writes nothing.
+    fresh();
+    capture(bookFrame());
+    const QImage shown = leftTile()->image()->copy();
+    capture(uniformPhoto(1600, 1200, 60));
+    EXPECT_EQ(*leftTile()->image(), shown);
+    EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateIdle);
+    bar_->pBtn_BookSave->click();
+    EXPECT_TRUE(written().isEmpty());
+}
+
+}  // namespace
