@@ -302,6 +302,10 @@ TEST_F(WindowTest, LanguageChoiceStoresTheValueAndStartsANewCopy) {
     QFile file(probe);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().trimmed(), "0");
+    // The choice asked the application to quit while no loop ran; a run to
+    // its end clears that, so later dialogs in this process still open.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 TEST_F(WindowTest, TurnButtonsBlinkAndFadingClose) {
