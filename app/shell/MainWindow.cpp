@@ -256,19 +256,28 @@ void MainWindow::applyStyle() {
 }
 
 void MainWindow::placeWindow() {
-    if (!config_.firstStart) {
-        setMaximizedState(true);
-        return;
-    }
+    // Centred; after the first start maximised, with the centred place to
+    // go back to.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->geometry() : QRect(0, 0, width(), height());
     move((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
     maximized_ = false;
+    if (!config_.firstStart) setMaximizedState(true);
 }
 
 void MainWindow::setMaximizedState(bool maximized) {
     maximized_ = maximized;
-    setWindowState(maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+    // A frameless window is not maximised by every window manager (nor
+    // without one), so the window also takes the screen's work area itself
+    // and gives it back when restored.
+    if (maximized) {
+        if (windowState() == Qt::WindowNoState) normalGeometry_ = geometry();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+        setWindowState(Qt::WindowMaximized);
+    } else {
+        setWindowState(Qt::WindowNoState);
+        if (normalGeometry_.isValid()) setGeometry(normalGeometry_);
+    }
     titleBar_->setMaximizedLook(maximized);
 }
 

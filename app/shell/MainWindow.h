@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -174,6 +175,7 @@ private:
 
     int blinkCount_ = 0;
     bool maximized_ = false;
+    QRect normalGeometry_;  // where a maximised window goes back to
     bool moving_ = false;
     QPoint dragOffset_;
     int dragToCapture_ = 0;
