@@ -57,24 +57,6 @@ const QImage& bookFrame() {
     return frame;
 }
 
-// Grey pixels only, up to the small blue lift of the library's black and white.
-bool blackAndWhite(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            if (qRed(c) != qGreen(c) || std::abs(qBlue(c) - qGreen(c)) > 11) return false;
-        }
-    return true;
-}
-
-// The drawn paper is warm: in colour most pixels have more red than green.
-bool inColour(const QImage& image) {
-    long warm = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) warm += qRed(image.pixel(x, y)) > qGreen(image.pixel(x, y));
-    return warm > long(image.width()) * image.height() / 2;
-}
-
 // A flattened page has the library's fixed proportion.
 bool flattened(const QImage& page) { return page.width() == int(0.71 * page.height()); }
 

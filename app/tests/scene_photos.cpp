@@ -6,6 +6,10 @@
 
 #include <qrencode.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 namespace {
 
 QImage desk(int width, int height) {
@@ -70,26 +74,49 @@ ScenePhoto cardPhoto(int width, int height, double angle) {
 }
 
 QImage qrPhoto(int width, int height, const QByteArray& text) {
+    return qrSheetPhoto(width, height, {text});
+}
+
+QImage qrSheetPhoto(int width, int height, const QList<QByteArray>& texts) {
     QImage image = desk(width, height);
-    QRcode* code = QRcode_encodeData(
-        text.size(), reinterpret_cast<const unsigned char*>(text.constData()), 0, QR_ECLEVEL_M);
-    if (code == nullptr) return {};
-    const int module = std::max(4, std::min(width, height) / (2 * (code->width + 8)));
-    const int side = module * (code->width + 8);  // with a four-module quiet zone
-    const QPoint origin((width - side) / 2, (height - side) / 2);
+    // The codes one above the other, each in a cell of equal height.
+    const int count = std::max(1, int(texts.size()));
+    const int cell = height * 2 / 3 / count;
+    std::vector<QRcode*> codes;
+    int widest = 0;
+    for (const QByteArray& text : texts) {
+        QRcode* code = QRcode_encodeData(
+            text.size(), reinterpret_cast<const unsigned char*>(text.constData()), 0, QR_ECLEVEL_M);
+        if (code == nullptr) {
+            for (QRcode* c : codes) QRcode_free(c);
+            return {};
+        }
+        codes.push_back(code);
+        widest = std::max(widest, code->width);
+    }
+    // Without a code: a blank sheet of the size one code would take.
+    const int modules = (codes.empty() ? 21 : widest) + 8;  // with a four-module quiet zone
+    const int module = std::max(4, std::min(std::min(width, height) / (2 * modules), cell / modules));
+    const int side = module * modules;
+    const int top = (height - side * count) / 2;
+    const int left = (width - side) / 2;
     QPainter p(&image);
-    p.fillRect(QRect(origin - QPoint(side / 4, side / 4), QSize(side * 3 / 2, side * 3 / 2)),
+    p.fillRect(QRect(QPoint(left - side / 4, top - side / 4), QSize(side * 3 / 2, side * count + side / 2)),
                QColor(244, 244, 240));
-    for (int y = 0; y < code->width; ++y) {
-        for (int x = 0; x < code->width; ++x) {
-            if (code->data[y * code->width + x] & 1) {
-                p.fillRect(origin.x() + (x + 4) * module, origin.y() + (y + 4) * module, module,
-                           module, Qt::black);
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const QRcode* code = codes[i];
+        const QPoint origin(left, top + int(i) * side);
+        for (int y = 0; y < code->width; ++y) {
+            for (int x = 0; x < code->width; ++x) {
+                if (code->data[y * code->width + x] & 1) {
+                    p.fillRect(origin.x() + (x + 4) * module, origin.y() + (y + 4) * module, module,
+                               module, Qt::black);
+                }
             }
         }
     }
     p.end();
-    QRcode_free(code);
+    for (QRcode* c : codes) QRcode_free(c);
     return image;
 }
 
@@ -97,4 +124,20 @@ QImage uniformPhoto(int width, int height, int grey) {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(QColor(grey, grey, grey));
     return image;
+}
+
+bool blackAndWhite(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (qRed(c) != qGreen(c) || std::abs(qBlue(c) - qGreen(c)) > 11) return false;
+        }
+    return true;
+}
+
+bool inColour(const QImage& image) {
+    long warm = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) warm += qRed(image.pixel(x, y)) > qGreen(image.pixel(x, y));
+    return warm > long(image.width()) * image.height() / 2;
 }
