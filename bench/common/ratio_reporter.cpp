@@ -33,6 +33,31 @@ bool RatioReporter::printRatio(const std::string& ours, const std::string& peer,
     return true;
 }
 
+bool RatioReporter::printSteps(const std::vector<Step>& steps, const std::string& whole) const {
+    const auto time = [this](const std::string& name, double* ms) {
+        if (name.empty()) return true;
+        const auto found = times_.find(name);
+        if (found == times_.end()) return false;
+        *ms = found->second;
+        return true;
+    };
+    std::string line = "Steps:";
+    double sum = 0.0;
+    for (const Step& step : steps) {
+        double upTo = 0.0, before = 0.0;
+        if (!time(step.upTo, &upTo) || !time(step.before, &before)) return false;
+        char part[96];
+        std::snprintf(part, sizeof part, " %s %.2f,", step.name.c_str(), upTo - before);
+        line += part;
+        sum += upTo - before;
+    }
+    double total = 0.0;
+    if (!time(whole, &total)) return false;
+    std::printf("%s sum %.2f; whole %s %.2f (time unit of the benchmarks)\n", line.c_str(), sum, whole.c_str(),
+                total);
+    return true;
+}
+
 bool runBenchmarks(int argc, char** argv, RatioReporter& reporter, bool interleave) {
     std::vector<char*> args(argv, argv + argc);
     std::string shuffle = "--benchmark_enable_random_interleaving=true";

@@ -21,6 +21,15 @@ public:
     // arguments ("BM_Crop/0"). False when either was not run.
     bool printRatio(const std::string& ours, const std::string& peer, double goal = 0.0) const;
 
+    // One step of a path measured as a benchmark up to and including the
+    // step, less the benchmark up to the step before (empty: nothing).
+    struct Step {
+        std::string name, upTo, before;
+    };
+    // Prints "Steps: name a ms, ... (sum s ms); whole w ms" from the times
+    // of the registered benchmarks. False when one of them was not run.
+    bool printSteps(const std::vector<Step>& steps, const std::string& whole) const;
+
 private:
     std::map<std::string, double> times_;
     std::set<std::string> medians_;
