@@ -51,6 +51,11 @@ foreach(arrow Down Up)
 endforeach()
 vellora_picture(Check Res/UI)
 
+# Tool buttons of the export dialog (list editing and rotation).
+foreach(tool Add Remove Up Down Clear Rotate)
+  vellora_picture(Export_${tool} Res/Export NAME ${tool})
+endforeach()
+
 # Shown in the countdown label when a timed capture fires.
 vellora_picture(Waitting ICO)
 

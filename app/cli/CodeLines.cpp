@@ -133,9 +133,10 @@ QString codeJsonLine(const QString& file, const DecodedSymbol& symbol) {
     QString points = QStringLiteral("[]");
     if (symbol.x >= 0 && symbol.y >= 0)
         points = QStringLiteral("[[%1,%2]]").arg(symbol.x).arg(symbol.y);
-    return QStringLiteral("{\"file\":%1,\"type\":%2,\"text\":%3,\"points\":%4}")
+    return QStringLiteral("{\"file\":%1,\"type\":%2,\"text\":%3,\"points\":%4,\"reader\":%5}")
         .arg(jsonString(file), jsonString(symbolTypeName(symbol.type)),
-             jsonString(QString::fromUtf8(symbol.data.constData(), symbol.data.size())), points);
+             jsonString(QString::fromUtf8(symbol.data.constData(), symbol.data.size())), points,
+             jsonString(QString::fromLatin1(symbol.readerName())));
 }
 
 QString noCodeJsonLine(const QString& file) {

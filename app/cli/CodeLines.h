@@ -21,8 +21,8 @@ QString jsonString(const QString& text);
 // unknown code as "type N".
 QString symbolTypeName(int type);
 
-// {"file":…,"type":…,"text":…,"points":[[x,y]]}; points is empty when the
-// decoder reports no point for the code.
+// {"file":…,"type":…,"text":…,"points":[[x,y]],"reader":…}; points is empty
+// when the decoder reports no point for the code; reader is "zbar" or "zxing".
 QString codeJsonLine(const QString& file, const DecodedSymbol& symbol);
 // {"file":…,"codes":[]}: a readable file without any code.
 QString noCodeJsonLine(const QString& file);

@@ -276,7 +276,9 @@ int ScanCommands::book(const ScanOptions& options) {
 
 int ScanCommands::qr(const ScanOptions& options) {
     CQRCodeProcess decoder;
-    if (decoder.Load() != 1) {
+    decoder.SetReaders(options.qrReaders);
+    // zxing is linked in; only zbar comes from the library.
+    if (options.qrReaders != CQRCodeProcess::ZxingOnly && decoder.Load() != 1) {
         err_ << "vellora-scan: the QR-code library cannot be loaded: " << libraryName("ZELK_QRCode")
              << " must lie complete beside vellora-scan in "
              << QDir::toNativeSeparators(QCoreApplication::applicationDirPath())

@@ -29,6 +29,8 @@ struct ScanOptions {
     bool color = false;
     bool merge = false;
     bool json = false;
+    // qr: zbar first, zxing where zbar finds nothing.
+    CQRCodeProcess::Readers qrReaders = CQRCodeProcess::ZbarThenZxing;
     int detectMode = 0;
 };
 

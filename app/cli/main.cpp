@@ -22,12 +22,13 @@ const char kUsage[] =
     "      split each photo of an open book into its left and right page, each flattened\n"
     "      and black and white; --no-flatten keeps the pages as split (still black and\n"
     "      white), --color keeps their colours, --merge puts both pages side by side\n"
-    "  vellora-scan qr [--json] FILES...\n"
+    "  vellora-scan qr [--json] [--reader zbar|zxing|both] FILES...\n"
     "      print one line per code, \"file: text\", with backslashes, line breaks, tabs and\n"
     "      other control characters escaped (\\\\, \\n, \\r, \\t, \\xHH); --json prints JSON\n"
-    "      Lines instead: {\"file\",\"type\",\"text\",\"points\"} per code, "
-    "{\"file\",\"codes\":[]}\n"
-    "      for a file without a code and {\"file\",\"error\"} for one that cannot be read\n"
+    "      Lines instead: {\"file\",\"type\",\"text\",\"points\",\"reader\"} per code,\n"
+    "      {\"file\",\"codes\":[]} for a file without a code and {\"file\",\"error\"} for\n"
+    "      one that cannot be read; --reader picks the reader: zbar, zxing, or both\n"
+    "      (default: zbar first, zxing for a file where zbar finds nothing)\n"
     "  vellora-scan corners [--card] FILES...\n"
     "      print the detection status and the eight corner values of each photo\n"
     "\n"
@@ -97,6 +98,19 @@ Parsed parse(const QStringList& args) {
             o.merge = true;
         } else if (p.command == "qr" && a == "--json") {
             o.json = true;
+        } else if (p.command == "qr" && a == "--reader") {
+            QString value;
+            if (!needValue(&value)) return p;
+            if (value == "zbar") {
+                o.qrReaders = CQRCodeProcess::ZbarOnly;
+            } else if (value == "zxing") {
+                o.qrReaders = CQRCodeProcess::ZxingOnly;
+            } else if (value == "both") {
+                o.qrReaders = CQRCodeProcess::ZbarThenZxing;
+            } else {
+                p.error = "--reader takes zbar, zxing or both";
+                return p;
+            }
         } else if (p.command == "corners" && a == "--card") {
             o.detectMode = 1;
         } else if (a.startsWith("-") && a != "-") {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "PackedPixels.h"
+#include "SecondQrReader.h"
 #include "vellora/library_name.h"
 
 int CQRCodeProcess::Load(const QString& programDirArg) {
@@ -39,6 +40,13 @@ QStringList CQRCodeProcess::Decode(const QImage& image) {
 }
 
 std::vector<DecodedSymbol> CQRCodeProcess::DecodeSymbols(const QImage& image) {
+    if (readers_ == ZxingOnly) return readQrCodesWithZxing(image);
+    std::vector<DecodedSymbol> symbols = DecodeWithZbar(image);
+    if (readers_ == ZbarThenZxing && symbols.empty()) symbols = readQrCodesWithZxing(image);
+    return symbols;
+}
+
+std::vector<DecodedSymbol> CQRCodeProcess::DecodeWithZbar(const QImage& image) {
     std::vector<DecodedSymbol> symbols;
     results_.fill(QrSymbol{});
     qDebug() << "Define SImage";

@@ -1,5 +1,6 @@
 // The program's binding to the QR-code library: loads it by file name and
-// decodes the codes of an RGB888 image into texts.
+// decodes the codes of an RGB888 image into texts. zxing serves as a second
+// reader where zbar finds nothing, when chosen.
 #pragma once
 
 #include <QByteArray>
@@ -14,26 +15,43 @@
 
 // One decoded code as the decoder reports it.
 struct DecodedSymbol {
-    int type = 0;     // zbar's symbol type code (64 for a QR code)
-    QByteArray data;  // the stored bytes (at most 1024), NUL bytes included
-    int x = -1;       // the location point the decoder reports; -1, -1 when none
-    int y = -1;
+    enum Reader { Zbar, Zxing };
+
+    int type = 0;          // zbar's symbol type code (64 for a QR code)
+    QByteArray data;       // the stored bytes (from zbar at most 1024), NUL bytes included
+    int x = -1;            // the location point the decoder reports (zxing: the code's
+    int y = -1;            // centre); -1, -1 when none
+    Reader reader = Zbar;  // the reader that read it
+
+    // "zbar" or "zxing".
+    const char* readerName() const { return reader == Zxing ? "zxing" : "zbar"; }
 };
 
 class CQRCodeProcess {
 public:
+    // Which readers decode: zbar alone (the QR-code library; the default),
+    // zxing alone, or zbar first and zxing only when zbar found nothing.
+    enum Readers { ZbarOnly, ZxingOnly, ZbarThenZxing };
+
     // 1 when loaded and resolved, -1 otherwise; from programDir (the program
     // directory by default).
     int Load(const QString& programDir = QString());
 
+    void SetReaders(Readers readers) { readers_ = readers; }
+    Readers readers() const { return readers_; }
+
     // Texts of the codes found, in the decoder's order, read as UTF-8 (the
     // decoder hands back zbar's bytes unchanged). Empty without a code.
     QStringList Decode(const QImage& image);
-    // Every code with its type, bytes and reported point, in the decoder's
-    // order (at most the 32 records of the table).
+    // Every code with its type, bytes, reported point and reader, in the
+    // decoder's order (from zbar at most the 32 records of the table), by the
+    // chosen readers. zbar needs Load; zxing alone does not.
     std::vector<DecodedSymbol> DecodeSymbols(const QImage& image);
 
 private:
+    std::vector<DecodedSymbol> DecodeWithZbar(const QImage& image);
+
+    Readers readers_ = ZbarOnly;
     QLibrary library_;
     decltype(&ZELK_QRCode_Decoding) decode_ = nullptr;
     std::array<QrSymbol, ZELK_QRCODE_MAX_SYMBOLS> results_ = {};

@@ -39,7 +39,11 @@ void CPreConfigBar::captureSheet() {
         return;
     }
     // One paragraph per code, in the decoder's order, taken as plain text
-    // (a code may well hold something that looks like markup).
+    // (a code may well hold something that looks like markup). The settings
+    // may add zxing for sheets where zbar finds no code.
+    qrProcess_.SetReaders(config_ != nullptr && config_->qrSecondReader == 1
+                              ? CQRCodeProcess::ZbarThenZxing
+                              : CQRCodeProcess::ZbarOnly);
     pText_SheetCodes->setPlainText(qrProcess_.Decode(result).join(QLatin1Char('\n')));
 
     if (pChk_SheetSaveDirectly->isChecked()) {

@@ -3,6 +3,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <memory>
+
 namespace CopyPayload {
 
 namespace {
@@ -27,6 +29,16 @@ QMimeData* mimeData(const QStringList& paths) {
     // A URI list holds URIs only: a "copy" line would read as a broken one.
     data->setData(QStringLiteral("text/uri-list"), urlLines(paths));
     data->setData(QStringLiteral("x-special/gnome-copied-files"), bytes(paths));
+    return data;
+}
+
+QMimeData* clipboardData(const QStringList& paths, const QMimeData* keep) {
+    auto* data = new QMimeData;
+    if (keep) {
+        for (const QString& format : keep->formats()) data->setData(format, keep->data(format));
+    }
+    const std::unique_ptr<QMimeData> payload(mimeData(paths));
+    for (const QString& format : payload->formats()) data->setData(format, payload->data(format));
     return data;
 }
 

@@ -18,4 +18,10 @@ QByteArray bytes(const QStringList& paths);
 // under "text/uri-list". The caller owns the object.
 QMimeData* mimeData(const QStringList& paths);
 
+// What a copy of the files puts on the clipboard: every format of `keep`
+// (the clipboard's contents so far; may be null) with its data, then the
+// formats of mimeData(paths), replacing earlier values of those types. The
+// caller owns the object.
+QMimeData* clipboardData(const QStringList& paths, const QMimeData* keep);
+
 }  // namespace CopyPayload

@@ -32,6 +32,9 @@ struct AppConfig {
     QString namePrefix = QStringLiteral("IMG");
     int jpgRate = 90;
     int docRotateAngle = 0;
+    // 1: the sheet tab reads QR codes with zbar and, where zbar finds none,
+    // with zxing; 0 (and anything else): zbar alone. Read, never written.
+    int qrSecondReader = 0;
     bool rememberLastSelection = true;
     bool firstStart = true;
     bool extendedModeBar = false;

@@ -10,11 +10,14 @@ namespace ConfigStore {
 namespace {
 
 // The stored keys in the order they are read. A field is either text or a
-// number; the first-start flag is stored as 1 or 0 and written last.
+// number; the first-start flag is stored as 1 or 0 and written last. A
+// read-only key is set by hand in the file and never written by the program,
+// so saving leaves it as the user wrote it (or absent).
 struct StoredKey {
     const char* key;
     QString AppConfig::*text;
     int AppConfig::*number;
+    bool readOnly = false;
 };
 
 const StoredKey kKeys[] = {
@@ -44,6 +47,7 @@ const StoredKey kKeys[] = {
     {"/Software/DocRotateAngle", nullptr, &AppConfig::docRotateAngle},
     {"/Software/BaseDir", &AppConfig::baseDir, nullptr},
     {"/Software/NamePre", &AppConfig::namePrefix, nullptr},
+    {"/Software/QrSecondReader", nullptr, &AppConfig::qrSecondReader, true},
 };
 const QString kFirstStartKey = QStringLiteral("/Software/isFristStart");
 
@@ -121,6 +125,7 @@ int save(const AppConfig& config, const QString& path) {
 
     const QString baseDir = baseDirToStore(ini, config.baseDir);
     for (const StoredKey& k : kKeys) {
+        if (k.readOnly) continue;
         if (k.text == &AppConfig::baseDir) {
             ini.setValue(QLatin1String(k.key), baseDir);
         } else if (k.text) {

@@ -10,8 +10,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +27,7 @@
 #include "CCameraPreview.h"
 #include "CPreConfigBar.h"
 #include "ConfigStore.h"
+#include "ImageList.h"
 #include "ImageSettings.h"
 #include "Language.h"
 #include "LanguageMenu.h"
@@ -41,6 +46,16 @@ constexpr int kCaptureArmTop = 150;
 constexpr int kCaptureArmLeft = 500;
 constexpr int kCaptureTravel = 100;
 
+// The keys the window answers wherever the focus is: Ctrl+C copies the
+// selected image-list entries, Space and the keypad's Enter take a photo.
+bool isCopyKey(const QKeyEvent& event) {
+    return event.modifiers() == Qt::ControlModifier && event.key() == Qt::Key_C;
+}
+bool isCaptureKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Space ||
+           (event.key() == Qt::Key_Enter && (event.modifiers() & Qt::KeypadModifier));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent)
@@ -50,6 +65,15 @@ MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent
     if (environment_.tempParentDir.isEmpty()) environment_.tempParentDir = environment_.programDir;
     if (environment_.configPath.isEmpty()) environment_.configPath = ConfigStore::defaultPath();
     if (environment_.restartProgram.isEmpty()) environment_.restartProgram = Restart::programPath();
+    if (!environment_.openFile) {
+        environment_.openFile = [](const QUrl& file) { return QDesktopServices::openUrl(file); };
+    }
+    if (!environment_.setUpPrinter) {
+        environment_.setUpPrinter = [](QPrinter& printer, QWidget* parent) {
+            QPrintDialog dialog(&printer, parent);
+            return dialog.exec() == QDialog::Accepted;
+        };
+    }
 
     setObjectName(QStringLiteral("MainWindow"));
     resize(1100, 700);
@@ -125,6 +149,7 @@ void MainWindow::buildLayout() {
     imageSettings_ = new ImageSettings(settingsZone_, &config_, [this] { saveConfig(); },
                                        [this] { modeBar_->SetAppConfig(&config_); }, this);
     connect(imageSettings_, &ImageSettings::focusBackRequested, this, [this] { takePhotoButton_->setFocus(); });
+    buildImageList();
 
     grid->setRowStretch(0, 1);
     grid->setRowStretch(1, 1);
@@ -295,6 +320,7 @@ void MainWindow::Handle_LoadTimerout() {
 
     if (camera_) camera_->Initialise();
 
+    buildImageListMenu();
     startupTimer_.stop();
 
     if (config_.firstStart) {
@@ -350,6 +376,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         Handle_Max();
         return true;
     }
+    // The image list would take these keys for its own selection and copy
+    // only an entry's name: they go to the window instead.
+    if (imageList_ && watched == imageList_->list() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isCopyKey(*key) || isCaptureKey(*key)) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -398,13 +433,12 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* /*event*/) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_C) {
+    if (isCopyKey(*event)) {
         qDebug() << "Key:Ctrl+C";
         emit copySelectedImagesRequested();
         return;
     }
-    if (event->key() == Qt::Key_Space ||
-        (event->key() == Qt::Key_Enter && (event->modifiers() & Qt::KeypadModifier))) {
+    if (isCaptureKey(*event)) {
         qDebug() << "Key:Space";
         Qbtn_TakePhoto_Clicked();
         return;

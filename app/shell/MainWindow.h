@@ -11,7 +11,9 @@
 #include <QRect>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 
 #include "AppConfig.h"
@@ -21,9 +23,13 @@
 class CCameraInterface;
 class CCameraPreview;
 class CPreConfigBar;
+class ImageList;
 class ImageSettings;
 class LanguageMenu;
 class QLabel;
+class QListWidgetItem;
+class QMenu;
+class QPrinter;
 class QPropertyAnimation;
 class QPushButton;
 class QVBoxLayout;
@@ -37,6 +43,12 @@ struct MainWindowEnvironment {
     QString tempParentDir;   // holds the temporary folder "tmp"; empty: programDir
     QString configPath;      // "Vellora.ini"; empty: the one in the program directory
     QString restartProgram;  // started after a language change; empty: this program
+    // Opens a saved file with the desktop's application for its type; empty:
+    // the desktop services.
+    std::function<bool(const QUrl& file)> openFile;
+    // Sets up the printer of a print job; false cancels the job. Empty: the
+    // platform's print dialog, modal over the window.
+    std::function<bool(QPrinter& printer, QWidget* parent)> setUpPrinter;
 };
 
 class MainWindow : public QMainWindow {
@@ -58,6 +70,9 @@ public:
     CPreConfigBar* modeBar() const { return modeBar_; }
     CImageProcess* imageProcess() { return &imageProcess_; }
     SettingsZone* settingsZone() const { return settingsZone_; }
+    ImageList* imageList() const { return imageList_; }
+    // The image list's context menu (built at start-up, then reused).
+    QMenu* imageListMenu() const { return imageListMenu_.get(); }
     TitleBar* titleBar() const { return titleBar_; }
     QPushButton* takePhotoButton() const { return takePhotoButton_; }
     QTimer* framePollTimer() const { return framePollTimer_; }
@@ -118,12 +133,23 @@ public slots:
     void TakePhotoFinish(QString path);
     void Handle_CurrentControlModeChanged(int cm);
 
+    // Image list.
+    void Handle_SelectAllImageItems();
+    void Handle_UnSelectAllImageItems();
+    void Handle_DeleteSelectedImageItems();
+    void Handle_SelectedImageItemsCopy();
+    void Handle_DoubleClickImageItem(QListWidgetItem* item);
+    void Handle_SelectedImageItemsToPdf();
+    void Handle_SelectedImageItemsToWord();
+    void Handle_SelectedImageItemsPrint();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildLayout();
@@ -144,6 +170,11 @@ private:
     void startFileDrag(const QString& path);
     void enlargeToPseudoResolution(const QString& path);
     bool saveConfig();
+
+    void buildImageList();
+    void buildImageListMenu();
+    void addImageListEntry(const QString& path);
+    void openExportDialog(int kind, const QStringList& paths);
 
     MainWindowEnvironment environment_;
     DailyLog log_;
@@ -169,6 +200,8 @@ private:
     QLabel* helpIcon_ = nullptr;
     SettingsZone* settingsZone_ = nullptr;
     ImageSettings* imageSettings_ = nullptr;
+    ImageList* imageList_ = nullptr;
+    std::unique_ptr<QMenu> imageListMenu_;
 
     std::unique_ptr<CCameraInterface> camera_;
     CImageProcess imageProcess_;

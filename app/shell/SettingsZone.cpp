@@ -354,6 +354,9 @@ QWidget* SettingsZone::buildImageListTab() {
     page->setObjectName(QStringLiteral("pQWid_Tab_ImageList"));
     auto* layout = contentLayout(page);
     layout->setSpacing(8);
+    // Narrower side margins than the other pages: the image list needs the
+    // room for two columns of thumbnails.
+    layout->setContentsMargins(4, 12, 4, 12);
 
     layout->addWidget(makeCaption(tr("Img Path:"), "pLbl_ImgPath", page));
     pLbl_OutputFolder = new QLabel(page);

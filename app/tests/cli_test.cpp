@@ -86,29 +86,6 @@ ScanRun scanWithTerminal(const QStringList& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, QString::fromUtf8(terminal)};
 }
 
-// Every pixel has red equal to green and blue within the book library's
-// blue lift of its black-and-white rendering.
-bool blackAndWhite(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            if (qRed(c) != qGreen(c) || std::abs(qBlue(c) - qGreen(c)) > 11) return false;
-        }
-    return true;
-}
-
-// The paper of the drawn book is slightly warm: in colour, most pixels have
-// red above green.
-bool inColour(const QImage& image) {
-    long warm = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            warm += qRed(c) > qGreen(c);
-        }
-    return warm > long(image.width()) * image.height() / 2;
-}
-
 QJsonObject parseJsonLine(const QString& line) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8(), &error);
@@ -133,6 +110,11 @@ protected:
         cardPhoto(1280, 960, -4).image.save(in + "/back.png");
         qrPhoto(1024, 768, "INV-2026-0042").save(in + "/invoice.png");
         qrPhoto(1024, 768, trickyText().toUtf8()).save(in + "/tricky.png");
+        // Light modules on a dark ground: zbar does not read such a code, zxing
+        // does from the inverted picture.
+        QImage inverted = qrPhoto(1024, 768, invertedText().toUtf8());
+        inverted.invertPixels();
+        inverted.save(in + "/inverted.png");
         uniformPhoto(640, 480, 100).save(in + "/desk.png");
         QFile bad(in + "/broken.jpg");
         bad.open(QIODevice::WriteOnly);
@@ -156,6 +138,9 @@ protected:
             "Zeile 1\nZeile 2\r\tGr\xc3\xbc\xc3\x9f"
             "e aus Z\xc3\xbcrich \xe2\x80\x93 \xe6\x9d\xb1\xe4\xba\xac \\ end\x01!");
     }
+    static QString invertedText() {
+        return QString::fromUtf8("\xd0\x9a\xd0\xbb\xd1\x8e\xd1\x87-\xe6\x9d\xb1\xe4\xba\xac 7");
+    }
 
     QTemporaryDir out;
     static QTemporaryDir* inputs;
@@ -177,6 +162,10 @@ TEST_F(ScanCli, UsageErrors) {
         {{"book", "--flatten-harder", input("book.png"), "-o", "x"}, 2},
         {{"qr"}, 2},
         {{"qr", "--json"}, 2},
+        {{"qr", "--reader", "zbar+zxing", input("invoice.png")}, 2},
+        {{"qr", "--reader", "ZBAR", input("invoice.png")}, 2},
+        {{"qr", input("invoice.png"), "--reader"}, 2},
+        {{"doc", "--reader", "zbar", input("page2.png"), "-o", "x"}, 2},
         {{"corners", "--json", input("page2.png")}, 2},
     };
     for (const auto& row : rows) {
@@ -189,6 +178,7 @@ TEST_F(ScanCli, UsageErrors) {
     }
     const QString help = scan({"--help"}).out;
     EXPECT_TRUE(help.contains("vellora-scan book"));
+    EXPECT_TRUE(help.contains("--reader zbar|zxing|both"));
     for (const char* code : {"0  ", "1  ", "2  ", "3  ", "4  "})
         EXPECT_TRUE(help.contains(QLatin1String("\n  ") + code)) << code;
 }
@@ -371,9 +361,10 @@ TEST_F(ScanCli, QrJsonLinesAccountForEveryInput) {
     EXPECT_FALSE(lines[0].contains('\r') || lines[0].contains('\t') || lines[0].contains(QChar(1)));
 
     const QJsonObject tricky = parseJsonLine(lines[0]);
-    EXPECT_EQ(tricky.keys(), (QStringList{"file", "points", "text", "type"}));
+    EXPECT_EQ(tricky.keys(), (QStringList{"file", "points", "reader", "text", "type"}));
     EXPECT_EQ(tricky["file"].toString(), files[0]);
     EXPECT_EQ(tricky["type"].toString(), "QR-Code");
+    EXPECT_EQ(tricky["reader"].toString(), "zbar");
     EXPECT_EQ(tricky["text"].toString(), trickyText());
     const QJsonArray points = tricky["points"].toArray();
     ASSERT_EQ(points.size(), 1);
@@ -394,6 +385,52 @@ TEST_F(ScanCli, QrJsonLinesAccountForEveryInput) {
     EXPECT_TRUE(broken["error"].toString().startsWith("cannot read the image"));
 
     EXPECT_EQ(parseJsonLine(lines[3])["text"].toString(), "INV-2026-0042");
+}
+
+// Each reader choice on a code both readers read and on an inverted code
+// only zxing reads: the JSON line names the reader that read the code.
+TEST_F(ScanCli, QrReaderChoice) {
+    const struct {
+        const char* file;
+        QStringList option;
+        const char* reader;  // nullptr: no code found
+    } rows[] = {
+        {"invoice.png", {}, "zbar"},
+        {"invoice.png", {"--reader", "zbar"}, "zbar"},
+        {"invoice.png", {"--reader", "zxing"}, "zxing"},
+        {"invoice.png", {"--reader", "both"}, "zbar"},
+        {"inverted.png", {}, "zxing"},
+        {"inverted.png", {"--reader", "zbar"}, nullptr},
+        {"inverted.png", {"--reader", "zxing"}, "zxing"},
+        {"inverted.png", {"--reader", "both"}, "zxing"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file + (" " + row.option.join(' ').toStdString()));
+        const ScanRun run =
+            scan(QStringList{"qr", "--json"} + row.option + QStringList{input(row.file)});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << run.out.toStdString();
+        const QJsonObject line = parseJsonLine(lines[0]);
+        if (row.reader == nullptr) {
+            EXPECT_EQ(line.keys(), (QStringList{"codes", "file"}));
+            continue;
+        }
+        EXPECT_EQ(line["reader"].toString(), row.reader);
+        EXPECT_EQ(line["type"].toString(), "QR-Code");
+        EXPECT_EQ(line["text"].toString(),
+                  QString(row.file) == "invoice.png" ? QString("INV-2026-0042") : invertedText());
+        // The point lies on the code in the middle of the 1024 x 768 photo.
+        const QJsonArray point = line["points"].toArray().at(0).toArray();
+        ASSERT_EQ(point.size(), 2);
+        EXPECT_GT(point[0].toInt(), 300);
+        EXPECT_LT(point[0].toInt(), 724);
+        EXPECT_GT(point[1].toInt(), 200);
+        EXPECT_LT(point[1].toInt(), 568);
+    }
+    // Plain lines are unchanged by the reader.
+    EXPECT_EQ(scan({"qr", input("inverted.png")}).out,
+              input("inverted.png") + ": " + invertedText() + "\n");
 }
 
 TEST_F(ScanCli, OutputFolderThatCannotBeMadeHasItsOwnCode) {

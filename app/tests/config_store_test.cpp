@@ -154,16 +154,20 @@ TEST_F(ConfigStoreTest, FileWithOnlySoftwareKeysEmptiesTheOthers) {
 }
 
 TEST_F(ConfigStoreTest, StoredValuesAndTheirMeaning) {
+    // The second QR reader's setting is only read: saving leaves the file's
+    // text (or its absence) as it was.
     struct Row {
         const char* text;
         int rotationEntry;
         bool firstStart;
+        int qrSecondReader;
+        const char* storedQrSecondReader;  // nullptr: not in the file
     };
     const Row rows[] = {
-        {"DocRotateAngle=270\nisFristStart=1\n", 3, true},
-        {"DocRotateAngle=45\nisFristStart=2\n", 0, false},
-        {"DocRotateAngle=abc\nisFristStart=true\n", 0, false},
-        {"DocRotateAngle=90\nisFristStart=0\n", 1, false},
+        {"DocRotateAngle=270\nisFristStart=1\n", 3, true, 0, nullptr},
+        {"DocRotateAngle=45\nisFristStart=2\nQrSecondReader=1\n", 0, false, 1, "1"},
+        {"DocRotateAngle=abc\nisFristStart=true\nQrSecondReader=0\n", 0, false, 0, "0"},
+        {"DocRotateAngle=90\nisFristStart=0\n", 1, false, 0, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
@@ -173,6 +177,15 @@ TEST_F(ConfigStoreTest, StoredValuesAndTheirMeaning) {
         ASSERT_EQ(ConfigStore::load(c, ini(), fallbacks()), ConfigStore::Ok);
         EXPECT_EQ(rotationEntryForAngle(c.docRotateAngle), row.rotationEntry);
         EXPECT_EQ(c.firstStart, row.firstStart);
+        EXPECT_EQ(c.qrSecondReader, row.qrSecondReader);
+
+        c.qrSecondReader = 1 - c.qrSecondReader;
+        ASSERT_EQ(ConfigStore::save(c, ini()), ConfigStore::Ok);
+        const QSettings raw(ini(), QSettings::IniFormat);
+        EXPECT_EQ(raw.contains("Software/QrSecondReader"), row.storedQrSecondReader != nullptr);
+        if (row.storedQrSecondReader != nullptr) {
+            EXPECT_EQ(raw.value("Software/QrSecondReader").toString(), row.storedQrSecondReader);
+        }
     }
     EXPECT_EQ(angleForRotationEntry(3), 270);
     EXPECT_EQ(angleForRotationEntry(7), 0);

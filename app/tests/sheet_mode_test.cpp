@@ -49,14 +49,15 @@ QString readUtf8(const QString& path) {
 }
 
 // Draws the QR code of text with its top-left module at origin.
-void drawCode(QPainter& p, const QByteArray& text, QPoint origin, int module) {
+void drawCode(QPainter& p, const QByteArray& text, QPoint origin, int module,
+              const QColor& colour = Qt::black) {
     QRcode* code = QRcode_encodeData(text.size(), reinterpret_cast<const unsigned char*>(text.constData()), 0,
                                      QR_ECLEVEL_M);
     ASSERT_NE(code, nullptr);
     for (int y = 0; y < code->width; ++y)
         for (int x = 0; x < code->width; ++x)
             if (code->data[y * code->width + x] & 1)
-                p.fillRect(origin.x() + x * module, origin.y() + y * module, module, module, Qt::black);
+                p.fillRect(origin.x() + x * module, origin.y() + y * module, module, module, colour);
     QRcode_free(code);
 }
 
@@ -68,6 +69,19 @@ QImage twoCodePhoto(const QByteArray& upper, const QByteArray& lower) {
     p.fillRect(QRect(450, 100, 700, 1000), QColor(244, 244, 240));
     drawCode(p, upper, QPoint(640, 200), 12);
     drawCode(p, lower, QPoint(640, 700), 12);
+    p.end();
+    return image;
+}
+
+// A sheet on a dark desk with an inverted code: light modules on a dark
+// square that also makes its quiet zone.
+QImage invertedCodePhoto(const QByteArray& text) {
+    QImage image(1600, 1200, QImage::Format_RGB888);
+    image.fill(QColor(38, 36, 40));
+    QPainter p(&image);
+    p.fillRect(QRect(450, 100, 700, 1000), QColor(244, 244, 240));
+    p.fillRect(QRect(560, 360, 480, 480), QColor(20, 20, 24));
+    drawCode(p, text, QPoint(620, 420), 12, QColor(244, 244, 240));
     p.end();
     return image;
 }
@@ -262,6 +276,20 @@ TEST_F(SheetTab, SameCodeTwiceKeepsBothFilesAndRecords) {
     capture(frame);
     EXPECT_EQ(images(), (QStringList{"T-7.png", "T-7_1.png"}));
     EXPECT_EQ(records(), (QStringList{"T-7", "T-7"}));
+}
+
+// zbar does not read an inverted code; zxing reads it when the settings ask
+// for the second reader.
+TEST_F(SheetTab, InvertedCodeIsReadOnlyWithTheSecondReader) {
+    const QString code = QString::fromUtf8("Ключ-東京 7");
+    for (const int setting : {0, 1, 2}) {
+        SCOPED_TRACE(setting);
+        fresh();
+        config_.qrSecondReader = setting;
+        capture(invertedCodePhoto(code.toUtf8()));
+        EXPECT_EQ(bar_->pText_SheetCodes->toPlainText(), setting == 1 ? code : QString());
+        EXPECT_EQ(images().size(), 1);
+    }
 }
 
 TEST_F(SheetTab, NoSheetInThePictureKeepsNothing) {

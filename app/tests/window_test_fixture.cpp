@@ -50,6 +50,12 @@ void WindowTest::SetUp() {
     environment_.tempParentDir = temp_.filePath("program");
     environment_.configPath = configPath_;
     environment_.restartProgram = RESTART_PROBE_PATH;
+    // Nothing of the desktop: opened files are only noted, no printer is set up.
+    environment_.openFile = [this](const QUrl& url) {
+        opened_ << url;
+        return true;
+    };
+    environment_.setUpPrinter = [](QPrinter&, QWidget*) { return false; };
 }
 
 void WindowTest::setStored(const std::function<void(AppConfig&)>& change) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -43,6 +44,7 @@ protected:
     camtest::TempDir cameraDir_;
     QString configPath_;
     MainWindowEnvironment environment_;
+    QList<QUrl> opened_;  // what the window asked the desktop to open
 };
 
 // Accepts every message box that opens while it lives, keeping their texts.

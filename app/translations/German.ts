@@ -155,6 +155,128 @@
     </message>
 </context>
 <context>
+    <name>Dialog_ImagesOutPut</name>
+    <message>
+        <source>导出PDF</source>
+        <translation>PDF exportieren</translation>
+    </message>
+    <message>
+        <source>导出Word</source>
+        <translation>Word exportieren</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>请添加需要导出的图片:</source>
+        <translation>Bitte die zu exportierenden Bilder hinzufügen:</translation>
+    </message>
+    <message>
+        <source>添加需要导出的图片</source>
+        <translation>Zu exportierende Bilder hinzufügen</translation>
+    </message>
+    <message>
+        <source>从列表中删除指定图片</source>
+        <translation>Ausgewählte Bilder aus der Liste entfernen</translation>
+    </message>
+    <message>
+        <source>上移位置</source>
+        <translation>Nach oben verschieben</translation>
+    </message>
+    <message>
+        <source>下移位置</source>
+        <translation>Nach unten verschieben</translation>
+    </message>
+    <message>
+        <source>清空列表</source>
+        <translation>Liste leeren</translation>
+    </message>
+    <message>
+        <source>右转图片</source>
+        <translation>Bild drehen</translation>
+    </message>
+    <message>
+        <source>当前文档生成的路径</source>
+        <translation>Pfad des zu erzeugenden Dokuments</translation>
+    </message>
+    <message>
+        <source>改变文件夹</source>
+        <translation>Ordner ändern</translation>
+    </message>
+    <message>
+        <source>将导出的文件保存在其它的位置</source>
+        <translation>Die exportierte Datei an einem anderen Ort speichern</translation>
+    </message>
+    <message>
+        <source>一键生成</source>
+        <translation>Erzeugen</translation>
+    </message>
+    <message>
+        <source>无法保存旋转后的图片: %1</source>
+        <translation>Das gedrehte Bild kann nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Out put to PDF</source>
+        <translation>Als PDF ausgeben</translation>
+    </message>
+    <message>
+        <source>Output to Word</source>
+        <translation>Als Word ausgeben</translation>
+    </message>
+    <message>
+        <source>文件已存在, 改用: %1</source>
+        <translation>Die Datei existiert bereits, verwendet wird: %1</translation>
+    </message>
+    <message>
+        <source>正在生成...</source>
+        <translation>Wird erzeugt...</translation>
+    </message>
+    <message>
+        <source>已生成: %1</source>
+        <translation>Erzeugt: %1</translation>
+    </message>
+    <message>
+        <source>生成失败</source>
+        <translation>Erzeugen fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>ImageList</name>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>UnSelect</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Delect Selectd Items</source>
+        <translation>Auswahl löschen</translation>
+    </message>
+    <message>
+        <source>Output to Pdf</source>
+        <translation>PDF exportieren</translation>
+    </message>
+    <message>
+        <source>Output to Word</source>
+        <translation>Word exportieren</translation>
+    </message>
+    <message>
+        <source>OCR</source>
+        <translation>Texterkennung</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+</context>
+<context>
     <name>ImageSettings</name>
     <message>
         <source>Select Image File</source>

@@ -1,0 +1,165 @@
+#include "ImageList.h"
+
+#include <QAction>
+#include <QColor>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QIcon>
+#include <QImageReader>
+#include <QListWidget>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* makeButton(const QString& text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setCursor(Qt::PointingHandCursor);
+    // Two share a row of the narrow zone: the column decides the width, a
+    // longer translation is cut rather than widening the zone.
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    button->setToolTip(text);
+    return button;
+}
+
+QImage readImage(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+}  // namespace
+
+ImageList::ImageList(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pQWid_ImageList"));
+
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("pQListWidget_ImageList"));
+    list_->setViewMode(QListView::IconMode);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setDragEnabled(false);
+    list_->setDragDropMode(QAbstractItemView::NoDragDrop);
+    list_->setAcceptDrops(false);
+    // Icon mode lets entries be moved about by default; they stay in order.
+    list_->setMovement(QListView::Static);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setWrapping(true);
+    list_->setFlow(QListView::LeftToRight);
+    list_->setIconSize(QSize(kThumbWidth, kThumbHeight));
+    list_->setSpacing(5);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setStyleSheet(QStringLiteral(
+        "QListWidget::item:selected{background:white; color:#28A4FF; border:1px solid white }"));
+
+    selectAll_ = makeButton(tr("Select All"), "pQbtn_ImageItemsSelectAll", this);
+    unselect_ = makeButton(tr("UnSelect"), "pQbtn_ImageItemsUnSelectAll", this);
+    delete_ = makeButton(tr("Delect Selectd Items"), "pQbtn_ImageItemsDelete", this);
+    pdf_ = makeButton(tr("Output to Pdf"), "pQbtn_ImageItemsPdf", this);
+    word_ = makeButton(tr("Output to Word"), "pQbtn_ImageItemsWord", this);
+    ocr_ = makeButton(tr("OCR"), "pQbtn_ImageItemsOcr", this);
+    print_ = makeButton(tr("Print"), "pQbtn_ImageItemsPrint", this);
+    copy_ = makeButton(tr("Copy"), "pQbtn_ImageItemsCopy", this);
+
+    // Under the list: selection, clipboard and printer, the two exports two
+    // by two; OCR and, last, the one that destroys files across the width.
+    auto* buttons = new QGridLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setHorizontalSpacing(6);
+    buttons->setVerticalSpacing(6);
+    QPushButton* const pairs[3][2] = {{selectAll_, unselect_}, {copy_, print_}, {pdf_, word_}};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 2; ++column) buttons->addWidget(pairs[row][column], row, column);
+    }
+    buttons->addWidget(ocr_, 3, 0, 1, 2);
+    buttons->addWidget(delete_, 4, 0, 1, 2);
+    buttons->setColumnStretch(0, 1);
+    buttons->setColumnStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(list_, 1);
+    layout->addLayout(buttons);
+
+    setStyleSheet(QStringLiteral(
+        "QPushButton { padding: 2px 4px; }"
+        "QListWidget#pQListWidget_ImageList { font-size: 11px; }"));
+}
+
+QImage ImageList::thumbnail(const QString& path) {
+    // A ".gif" file may hold another format under that name; it is read from
+    // a copy with a ".jpg" name beside it, removed again at once. When the
+    // copy cannot be made (a file of that name exists, the folder is read
+    // only) the file is read in place: the format comes from the content.
+    QString source = path;
+    QString copy;
+    if (path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive)) {
+        const QString candidate = path.left(path.size() - 4) + QStringLiteral("gif.jpg");
+        if (!QFileInfo::exists(candidate) && QFile::copy(path, candidate)) {
+            copy = candidate;
+            source = candidate;
+        }
+    }
+    QImage image = readImage(source);
+    QImage scaled;
+    if (!image.isNull()) {
+        scaled = image.scaled(kThumbWidth, kThumbHeight, Qt::KeepAspectRatio, Qt::FastTransformation).copy();
+    }
+    if (!copy.isEmpty() && !QFile::remove(copy)) qDebug() << "Fail to remove" << copy;
+    return scaled;
+}
+
+QListWidgetItem* ImageList::addEntry(const QString& path) {
+    const QImage thumb = thumbnail(path);
+    if (thumb.isNull()) qDebug() << "Fail to read the thumbnail of" << path;
+    auto* item = new QListWidgetItem(thumb.isNull() ? QIcon() : QIcon(QPixmap::fromImage(thumb)),
+                                     QFileInfo(path).fileName());
+    item->setForeground(QColor(220, 220, 220));
+    item->setSizeHint(QSize(kThumbWidth, kEntryHeight));
+    item->setToolTip(QDir::toNativeSeparators(path));
+    list_->addItem(item);
+    list_->setAutoScroll(true);
+    list_->scrollToBottom();
+    list_->setAcceptDrops(false);
+    return item;
+}
+
+QString ImageList::pathOf(const QListWidgetItem* item) {
+    return item ? QDir::fromNativeSeparators(item->toolTip()) : QString();
+}
+
+QList<QListWidgetItem*> ImageList::selectedEntries() const {
+    return list_->selectedItems();
+}
+
+QStringList ImageList::selectedPaths() const {
+    QStringList paths;
+    for (const QListWidgetItem* item : selectedEntries()) paths << pathOf(item);
+    return paths;
+}
+
+QMenu* ImageList::createContextMenu() {
+    auto* menu = new QMenu;
+    menu->setObjectName(QStringLiteral("pMenu_ImageList"));
+    const struct {
+        QString text;
+        const char* name;
+    } entries[] = {
+        {tr("Copy"), "pAct_ImageItemsCopy"},
+        {tr("Select All"), "pAct_ImageItemsSelectAll"},
+        {tr("Output to Pdf"), "pAct_ImageItemsPdf"},
+        {tr("Output to Word"), "pAct_ImageItemsWord"},
+        {tr("Delect Selectd Items"), "pAct_ImageItemsDelete"},
+    };
+    for (const auto& entry : entries) {
+        QAction* action = menu->addAction(entry.text);
+        action->setObjectName(QLatin1String(entry.name));
+    }
+    return menu;
+}
