@@ -1,9 +1,11 @@
 // Draws the demo camera's scenes: what a document camera sees when a user lays
 // a page, an identity-card specimen, an open book or a QR-code sheet under it,
 // and a face for the second camera. Usage: make_demo_scenes <output folder>.
+// The book and the sheet are the camera-like drawings of demo/scenes.
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -14,9 +16,17 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 
+#include "RealisticBook.h"
+#include "RealisticSheet.h"
+
 namespace {
 
 const cv::Size kScene(1632, 1224);  // 4:3, half of 3264 x 2448
+// Seeds of the book and sheet scenes, chosen for a typical look: a hand on
+// each side of the book (on the dark desk, where the book library finds the
+// pages); an A4 sheet with three codes of different sizes.
+constexpr uint32_t kBookSeed = 103;
+constexpr uint32_t kSheetSeed = 204;
 
 cv::Mat darkDesk(unsigned seed) {
     cv::Mat desk(kScene, CV_8UC3, cv::Scalar(28, 34, 44));
@@ -138,81 +148,6 @@ cv::Mat idCardSpecimen() {
     return desk;
 }
 
-cv::Mat openBook() {
-    cv::Mat desk = darkDesk(3);
-    const int top = 230, bottom = 1000, left = 250, right = 1382, spine = 816;
-    std::mt19937 rng(11);
-    // Each page: top and bottom edges bow upwards towards the spine.
-    for (int side = 0; side < 2; ++side) {
-        const int outer = side == 0 ? left : right;
-        std::vector<cv::Point> outline;
-        const auto bow = [&](int x) {
-            const double t = std::abs(x - spine) / static_cast<double>(std::abs(outer - spine));
-            return 55.0 * (1.0 - t) * (1.0 - t) - 12.0 * t;
-        };
-        const int step = side == 0 ? 8 : -8;
-        for (int x = outer; side == 0 ? x <= spine : x >= spine; x += step) {
-            outline.emplace_back(x, cvRound(top + bow(x)));
-        }
-        for (int x = spine; side == 0 ? x >= outer : x <= outer; x -= step) {
-            outline.emplace_back(x, cvRound(bottom + bow(x) * 0.6));
-        }
-        cv::fillPoly(desk, std::vector<std::vector<cv::Point>>{outline}, cv::Scalar(228, 236, 240),
-                     cv::LINE_AA);
-        // Text lines following the bow.
-        for (int line = 0; line < 22; ++line) {
-            const int baseY = top + 90 + line * 30;
-            const int x0 = side == 0 ? left + 60 : spine + 50;
-            const int x1 = side == 0 ? spine - 50 : right - 60;
-            std::vector<cv::Point> words;
-            for (int x = x0; x < x1; x += 4) {
-                if ((x / 37 + line) % 7 == 0) continue;
-                const double f = static_cast<double>(baseY - top) / (bottom - top);
-                const int y = cvRound(baseY + bow(x) * (1.0 - f) + bow(x) * 0.6 * f - 5 * f);
-                cv::line(desk, {x, y}, {x + 3, y}, cv::Scalar(70, 70, 70), 3);
-            }
-        }
-        (void)rng;
-    }
-    // Spine shadow.
-    for (int dx = -30; dx <= 30; ++dx) {
-        const double a = 0.45 * (1.0 - std::abs(dx) / 30.0);
-        cv::Mat col = desk.colRange(spine + dx, spine + dx + 1).rowRange(top + 40, bottom + 20);
-        col *= 1.0 - a;
-    }
-    cv::putText(desk, "Chapter 3", {left + 70, top + 80}, cv::FONT_HERSHEY_DUPLEX, 1.2,
-                cv::Scalar(40, 40, 40), 2, cv::LINE_AA);
-    return desk;
-}
-
-cv::Mat qrSheet() {
-    cv::Mat sheet(1300, 920, CV_8UC3, cv::Scalar(250, 250, 250));
-    cv::putText(sheet, "DELIVERY NOTE", {60, 110}, cv::FONT_HERSHEY_DUPLEX, 1.6,
-                cv::Scalar(30, 30, 30), 2, cv::LINE_AA);
-    const char* payloads[] = {"VELLORA-DEMO-0001", "https://example.org/parcel/42",
-                              "INV-2026-000731", "SHELF B4 / BOX 17"};
-    // A fixed version: this OpenCV's automatic choice refuses some short texts.
-    cv::QRCodeEncoder::Params params;
-    params.version = 4;
-    params.correction_level = cv::QRCodeEncoder::CORRECT_LEVEL_M;
-    cv::Ptr<cv::QRCodeEncoder> encoder = cv::QRCodeEncoder::create(params);
-    for (int i = 0; i < 4; ++i) {
-        cv::Mat code;
-        encoder->encode(payloads[i], code);
-        if (code.empty()) continue;
-        cv::Mat big;
-        cv::resize(code, big, cv::Size(300, 300), 0, 0, cv::INTER_NEAREST);
-        cv::cvtColor(big, big, cv::COLOR_GRAY2BGR);
-        const int x = 90 + (i % 2) * 420, y = 200 + (i / 2) * 520;
-        big.copyTo(sheet(cv::Rect(x, y, 300, 300)));
-        cv::putText(sheet, payloads[i], {x, y + 350}, cv::FONT_HERSHEY_SIMPLEX, 0.7,
-                    cv::Scalar(40, 40, 40), 2, cv::LINE_AA);
-    }
-    cv::Mat desk = darkDesk(4);
-    placeQuad(desk, sheet, rotatedRect({816, 612}, {780, 1100}, 3.0f));
-    return desk;
-}
-
 cv::Mat face() {
     cv::Mat room(480, 640, CV_8UC3, cv::Scalar(170, 160, 150));
     cv::rectangle(room, {0, 380}, {640, 480}, cv::Scalar(90, 80, 70), cv::FILLED);
@@ -256,14 +191,36 @@ cv::Mat cameraFinish(const cv::Mat& scene, unsigned seed) {
     return finished;
 }
 
-bool save(const std::string& path, const cv::Mat& scene) {
-    static unsigned seed = 7;
-    const cv::Mat image = cameraFinish(scene, seed++);
+bool write(const std::string& path, const cv::Mat& image) {
     if (!cv::imwrite(path, image)) {
         std::fprintf(stderr, "make_demo_scenes: cannot write %s\n", path.c_str());
         return false;
     }
     return true;
+}
+
+// The noise seed is the scene's own, so each scene is drawn the same way
+// whatever else is drawn.
+bool save(const std::string& path, const cv::Mat& scene, unsigned seed) {
+    return write(path, cameraFinish(scene, seed));
+}
+
+// The open book and the QR-code sheet come from the camera-like drawings at
+// the camera's full resolution, with their light and sensor noise; the
+// virtual camera's MJPG encoding is their only compression.
+const cv::Size kFullFrame(3264, 2448);
+
+cv::Mat openBook() {
+    vellora::scenes::BookOptions options;
+    options.desk = 0;
+    options.jpegQuality = 0;
+    return vellora::scenes::drawOpenBook(kFullFrame, kBookSeed, options).image;
+}
+
+cv::Mat qrSheet() {
+    vellora::scenes::SheetOptions options;
+    options.jpegQuality = 0;
+    return vellora::scenes::drawQrSheet(kFullFrame, kSheetSeed, options).image;
 }
 
 }  // namespace
@@ -277,10 +234,10 @@ int main(int argc, char** argv) {
     ::mkdir(out.c_str(), 0755);
     ::mkdir((out + "/document").c_str(), 0755);
     ::mkdir((out + "/face").c_str(), 0755);
-    bool ok = save(out + "/document/1-page-on-desk.png", pageOnDesk());
-    ok = save(out + "/document/2-id-card-specimen.png", idCardSpecimen()) && ok;
-    ok = save(out + "/document/3-open-book.png", openBook()) && ok;
-    ok = save(out + "/document/4-qr-sheet.png", qrSheet()) && ok;
-    ok = save(out + "/face/face.png", face()) && ok;
+    bool ok = save(out + "/document/1-page-on-desk.png", pageOnDesk(), 7);
+    ok = save(out + "/document/2-id-card-specimen.png", idCardSpecimen(), 8) && ok;
+    ok = write(out + "/document/3-open-book.png", openBook()) && ok;
+    ok = write(out + "/document/4-qr-sheet.png", qrSheet()) && ok;
+    ok = save(out + "/face/face.png", face(), 11) && ok;
     return ok ? 0 : 1;
 }

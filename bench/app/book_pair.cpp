@@ -1,4 +1,5 @@
-// Capture-to-files time of one open-book capture at 3264 x 2448 in the book
+// Capture-to-files time of one open-book capture at 3264 x 2448 (the demo
+// camera's camera-like book) in the book
 // tab with its default boxes (flattening on, black and white, saved
 // directly as a left and a right page, JPG quality 90), and the same path in
 // its steps through the program's own binding to the book library:
@@ -36,7 +37,7 @@
 #include "ControlMode.h"
 #include "VelloraResources.h"
 #include "ratio_reporter.h"
-#include "synthetic_book.h"
+#include "RealisticBook.h"
 
 namespace {
 
@@ -49,15 +50,15 @@ struct Setup {
 };
 Setup* g_setup = nullptr;
 
+// The demo camera's open book: curved pages, a shadowed gutter, two hands,
+// uneven light, noise and JPEG, on the dark desk.
 QImage drawBook() {
-    zelk::book::testing::BookLayout layout;
-    layout.frame = {3264, 2448};
-    layout.pageWidth = 1300;
-    layout.top = 380;
-    layout.bottom = 2070;
-    layout.dip = 76;
-    layout.fingers = true;
-    const cv::Mat rgb = zelk::book::testing::drawOpenBook(layout).rgb;
+    vellora::scenes::BookOptions options;
+    options.desk = 0;
+    options.fingers = 1;
+    const cv::Mat bgr = vellora::scenes::drawOpenBook({3264, 2448}, 103, options).image;
+    cv::Mat rgb;
+    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
     return QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).copy();
 }
 
