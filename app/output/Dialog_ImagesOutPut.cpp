@@ -310,8 +310,7 @@ void Dialog_ImagesOutPut::Handle_BtnRotateClick() {
 }
 
 void Dialog_ImagesOutPut::Handle_BtnChangeDir() {
-    const QString start = QFileInfo(baseDir_).isDir() ? baseDir_ : QDir::homePath();
-    const QString folder = chooseFolder_(this, start);
+    const QString folder = chooseFolder_(this, QStringLiteral("/home"));
     if (folder.isEmpty()) return;  // cancelled: the previous folder stays
     baseDir_ = folder;
     const QString path =

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 
 #include <exception>
 #include <memory>
@@ -26,17 +27,31 @@ void ExportWorker::prepareJpegs() {
     const int total = request_.files.size();
     if (!request_.tempFolder.isEmpty()) QDir().mkpath(request_.tempFolder);
     for (int i = 0; i < total; ++i) {
-        const QString path = TempJpegPath(request_.tempFolder, request_.started, i);
-        // A file of that name left by an earlier export must not stand in for
-        // an image that cannot be read now.
-        QFile::remove(path);
+        // The name is taken by creating the file: an export started in the
+        // same second (another dialog) gets "_1", "_2", ... and neither
+        // removes nor overwrites the other's files.
+        const QString stamped = TempJpegPath(request_.tempFolder, request_.started, i);
+        QString path = stamped;
+        QFile file(path);
+        for (int n = 1; !file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && n < 1000; ++n) {
+            path = stamped.chopped(4) + QLatin1Char('_') + QString::number(n) + QStringLiteral(".jpg");
+            file.setFileName(path);
+        }
         {
             QImageReader reader(request_.files.at(i));
             const QImage image = reader.read();
-            if (image.isNull())
+            bool written = false;
+            if (image.isNull()) {
                 qDebug() << "Can not read image:" << request_.files.at(i) << reader.errorString();
-            else if (!image.save(path, "JPG", 80))
-                qDebug() << "Can not write temporary JPEG:" << path;
+            } else if (file.isOpen()) {
+                QImageWriter writer(&file, "JPG");
+                writer.setQuality(80);
+                written = writer.write(image) && file.flush();
+                if (!written) qDebug() << "Can not write temporary JPEG:" << path << writer.errorString();
+            }
+            file.close();
+            // No half-written or empty file stands in for an image.
+            if (!written) file.remove();
         }
         qDebug() << "JPG Tmp File:" << path;
         outcome_.tempFiles << path;

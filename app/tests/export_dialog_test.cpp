@@ -24,6 +24,7 @@
 
 #include "CJpegProcess.h"
 #include "Dialog_ImagesOutPut.h"
+#include "ExportWorker.h"
 #include "qt_test_support.h"
 
 namespace {
@@ -456,3 +457,28 @@ TEST_F(ExportDialogTest, BindingRefusesWhatDoesNotFitItsPathTable) {
 }
 
 }  // namespace
+
+TEST_F(ExportDialogTest, ExportsStartedInTheSameSecondKeepTheirOwnTemporaryFiles) {
+    ExportRequest request;
+    request.files = QStringList{saveImage(QStringLiteral("1.jpg")), path(QStringLiteral("images/missing.jpg"))};
+    request.tempFolder = path("tmp");
+    request.libraryDir = QStringLiteral(VELLORA_DIST_DIR);
+    request.started = QDateTime::currentDateTime();
+    QStringList kept;
+    for (const char* name : {"a.pdf", "b.pdf"}) {
+        request.outputPath = path(QStringLiteral("out/") + QLatin1String(name));
+        ExportWorker worker(request);
+        worker.start();
+        ASSERT_TRUE(worker.wait(120000));
+        const QStringList temps = worker.outcome().tempFiles;
+        ASSERT_EQ(temps.size(), 2);
+        // The readable image has its own JPEG; the unreadable one none.
+        EXPECT_FALSE(kept.contains(temps[0]));
+        EXPECT_FALSE(QImage(temps[0]).isNull()) << temps[0].toStdString();
+        EXPECT_FALSE(QFile::exists(temps[1]));
+        kept << temps[0];
+    }
+    // The first export's file is still there and unchanged in name.
+    EXPECT_TRUE(QFile::exists(kept[0]));
+    EXPECT_EQ(kept[0], ExportWorker::TempJpegPath(path("tmp"), request.started, 0));
+}
