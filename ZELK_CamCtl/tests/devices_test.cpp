@@ -412,7 +412,7 @@ namespace camtest {
 namespace {
 
 // The shipped demo manifest, as scripts/run uses it.
-TEST(DemoManifest, OffersTheLargeMjpgCameraAndAYuy2OnlyCamera) {
+TEST(DemoManifest, OffersTheLargeMjpgCameraAndASmallFaceCamera) {
     const std::string manifest = vellora::testing::distDir() + "/demo/camera/manifest.yml";
     if (!std::ifstream(manifest).good()) GTEST_SKIP() << "demo not part of this build";
     setenv("ZELK_CAMCTL_VIRTUAL", manifest.c_str(), 1);
@@ -429,11 +429,18 @@ TEST(DemoManifest, OffersTheLargeMjpgCameraAndAYuy2OnlyCamera) {
     EXPECT_TRUE(large);
     const int32_t n1 = api.GetResolutionList(1, res, 64);
     ASSERT_GT(n1, 0);
+    // The face camera: YUY2 for the window's picture, MJPG 640 x 480 for the
+    // face-matching panel, nothing larger.
     int32_t smallest = 0;
+    bool yuy2 = false, mjpgVga = false;
     for (int32_t i = 0; i < n1; ++i) {
-        EXPECT_EQ(res[i].format, 2) << "the face camera offers YUY2 only";
+        EXPECT_LE(res[i].width, 640);
+        yuy2 = yuy2 || res[i].format == 2;
+        mjpgVga = mjpgVga || (res[i].format == 1 && res[i].width == 640 && res[i].height == 480);
         if (res[i].width < res[smallest].width) smallest = i;
     }
+    EXPECT_TRUE(yuy2);
+    EXPECT_TRUE(mjpgVga);
     const CameraInitConfig config{1, 0, nullptr};
     ASSERT_EQ(api.Init(&config), 1);
     ASSERT_EQ(api.StartPreview(1, smallest), 1);

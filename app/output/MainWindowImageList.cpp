@@ -1,15 +1,18 @@
 // MainWindow: the image list of the saved files on the "Image list" tab —
 // adding saved files, selecting, opening, deleting, copying to the clipboard,
-// printing, the hand-off to the export dialog and the list's context menu.
+// printing, the hand-offs to the export dialog and to the OCR program, and
+// the list's context menu.
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -24,6 +27,7 @@
 #include "ImageList.h"
 #include "ImagePrint.h"
 #include "MainWindow.h"
+#include "OcrHandOff.h"
 #include "SettingsZone.h"
 
 namespace {
@@ -59,6 +63,8 @@ void MainWindow::buildImageList() {
             &MainWindow::Handle_SelectedImageItemsToPdf);
     connect(imageList_->wordButton(), &QPushButton::pressed, this,
             &MainWindow::Handle_SelectedImageItemsToWord);
+    connect(imageList_->ocrButton(), &QPushButton::pressed, this,
+            &MainWindow::Handle_SelectedImageItemsToOcr);
     connect(imageList_->printButton(), &QPushButton::clicked, this,
             &MainWindow::Handle_SelectedImageItemsPrint);
     connect(imageList_->copyButton(), &QPushButton::clicked, this,
@@ -162,4 +168,42 @@ void MainWindow::Handle_SelectedImageItemsPrint() {
     QPrinter printer(QPrinter::ScreenResolution);
     if (!environment_.setUpPrinter(printer, this)) return;
     if (!ImagePrint::printImages(printer, paths)) qDebug() << "Fail to print" << paths.size() << "images";
+}
+
+void MainWindow::Handle_SelectedImageItemsToOcr() {
+    // Text recognition is an outside program still in the making: the
+    // operator hears so first, then it gets the selected images.
+    QMessageBox::information(nullptr, tr("Sorry"),
+                             tr("OCR功能，程序员正在紧张调试中，预计正式版将会与大家见面!由此给您造成不便,敬请谅解。"),
+                             QMessageBox::Ok);
+    takePhotoButton_->setFocus();
+    const QStringList originals = imageList_->selectedPaths();
+    if (originals.isEmpty()) return;
+
+    // A copy that cannot be made (unreadable picture, no temporary folder,
+    // failed write) leaves an empty path: the image is named to the operator
+    // and left out of the OCR program's arguments; the others still go.
+    const QString folder = modeBar_->tempFolder().folder;
+    QStringList copies;
+    QStringList failed;
+    for (const QString& original : originals) {
+        const QString copy = OcrHandOff::writeCopy(original, folder);
+        copies << copy;
+        qDebug() << OcrHandOff::base64PathText(copy);
+        if (copy.isEmpty()) {
+            failed << QDir::toNativeSeparators(original);
+            log_.Write(LOG_ERROR, "Fail to Create OCR Copy: %s", original.toLocal8Bit().constData());
+        }
+    }
+    if (!failed.isEmpty()) {
+        showNotice(tr("These images could not be prepared for text recognition:\n%1").arg(failed.join('\n')));
+    }
+
+    qDebug() << "Open Ocr.exe";
+    const QString program = OcrHandOff::programPath(environment_.programDir);
+    qDebug() << "OCR Path:" << program;
+    if (!environment_.startDetached(program, OcrHandOff::arguments(copies, originals))) {
+        log_.Write(LOG_ERROR, "Fail to Start OCR Program: %s", program.toLocal8Bit().constData());
+        showNotice(tr("The text recognition program could not be started:\n%1").arg(QDir::toNativeSeparators(program)));
+    }
 }

@@ -14,6 +14,10 @@ struct AppConfig {
     int mainResHeight = 2448;
     int subResWidth = 800;
     int subResHeight = 600;
+    // USB "vendor:product" pairs (hexadecimal, comma separated) of the
+    // supported secondary cameras; the demo's face camera is among them.
+    // Read, never written.
+    QString viceIds = QStringLiteral("2b7e:f0ce");
     int mainCompress = 0;
     int subCompress = 0;
     int wmType = 0;

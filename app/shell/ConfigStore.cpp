@@ -52,6 +52,12 @@ const StoredKey kKeys[] = {
 const QString kFirstStartKey = QStringLiteral("/Software/isFristStart");
 
 const QString kBaseDirKey = QStringLiteral("/Software/BaseDir");
+// Set by hand, never written; absent, the built-in list stays. An unquoted
+// text with commas reads as a list of texts.
+const QString kViceIdsKey = QStringLiteral("/Camera/ViceIds");
+// Set by hand, never written: 1 shows the mode bar's extended controls (the
+// face-match box, the portrait tile and its boxes); anything else hides them.
+const QString kExtendedModeBarKey = QStringLiteral("/Software/ExtendedModeBar");
 
 // "~" and "~/..." name the home of the user who runs the program, so one
 // shipped file gives every user a folder of their own.
@@ -113,6 +119,9 @@ int load(AppConfig& config, const QString& path, const OutputFolderFallbacks& fa
             config.firstStart = value.toInt() == 1;
         }
     }
+    const QVariant viceIds = ini.value(kViceIdsKey);
+    if (viceIds.isValid()) config.viceIds = viceIds.toStringList().join(QLatin1Char(','));
+    config.extendedModeBar = ini.value(kExtendedModeBarKey).toString() == QLatin1String("1");
     config.baseDir = expandHome(config.baseDir);
     validateBaseDir(config, fallbacks);
     return Ok;

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
@@ -34,6 +35,7 @@
 #include "SettingsZone.h"
 #include "StyleSheet.h"
 #include "TitleBar.h"
+#include "ViceCameraLink.h"
 #include "VelloraResources.h"
 
 namespace {
@@ -72,6 +74,11 @@ MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent
         environment_.setUpPrinter = [](QPrinter& printer, QWidget* parent) {
             QPrintDialog dialog(&printer, parent);
             return dialog.exec() == QDialog::Accepted;
+        };
+    }
+    if (!environment_.startDetached) {
+        environment_.startDetached = [](const QString& program, const QStringList& arguments) {
+            return QProcess::startDetached(program, arguments);
         };
     }
 
@@ -121,6 +128,7 @@ MainWindow::~MainWindow() {
     // The preview keeps a pointer to the detector; the camera is stopped
     // before its library goes.
     if (preview_) preview_->setProcessing(nullptr);
+    stopViceCameras();
     if (camera_ && camera_->Running()) camera_->Stop();
 }
 
@@ -186,6 +194,7 @@ void MainWindow::buildLayout() {
     connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, this, &MainWindow::Handle_CurrentControlModeChanged);
     connect(modeBar_, &CPreConfigBar::originImgWidgetCliked, preview_, &CCameraPreview::originImgModeSlot);
     connect(modeBar_, &CPreConfigBar::notOriginImgModeSignal, preview_, &CCameraPreview::notOriginImgModeSlot);
+    buildViceCamera();
 }
 
 QWidget* MainWindow::buildPreviewColumn() {
@@ -359,6 +368,7 @@ void MainWindow::stopCameraForExit() {
     if (takePhotoTimer_) takePhotoTimer_->stop();
     if (framePollTimer_) framePollTimer_->stop();
     if (blinkTimer_) blinkTimer_->stop();
+    stopViceCameras();
     if (camera_ && camera_->Running()) camera_->Stop();
 }
 
@@ -461,6 +471,7 @@ void MainWindow::Handle_ChangeLanguage_Japanese() { changeLanguage(QStringLitera
 void MainWindow::Handle_ChangeLanguage_Russian() { changeLanguage(QStringLiteral("Russian")); }
 
 void MainWindow::changeLanguage(const QString& value) {
+    stopViceCamPreview();
     if (framePollTimer_) framePollTimer_->stop();
     if (camera_ && camera_->Running()) camera_->Stop();
     Language::store(value);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -35,6 +36,8 @@ class QPushButton;
 class QVBoxLayout;
 class SettingsZone;
 class TitleBar;
+class CViceCamPreview;
+class ViceCameraLink;
 
 // Where the window finds its files. The defaults are those of the running
 // program; tests point them elsewhere.
@@ -49,6 +52,9 @@ struct MainWindowEnvironment {
     // Sets up the printer of a print job; false cancels the job. Empty: the
     // platform's print dialog, modal over the window.
     std::function<bool(QPrinter& printer, QWidget* parent)> setUpPrinter;
+    // Starts a program as an independent process (the OCR program); false when
+    // it could not be started. Empty: QProcess::startDetached.
+    std::function<bool(const QString& program, const QStringList& arguments)> startDetached;
 };
 
 class MainWindow : public QMainWindow {
@@ -82,6 +88,14 @@ public:
     LanguageMenu* languageMenu() const { return languageMenu_; }
     int blinkCount() const { return blinkCount_; }
     int focusCountdown() const { return focusCountdown_; }
+    // The second cameras: the face-comparison panel and the window's own
+    // second-camera preview.
+    CViceCamPreview* viceCamPreview() const { return viceCamPreview_; }
+    ViceCameraLink* viceCamera() const { return viceCamera_.get(); }
+    QLabel* viceLabel() const { return viceLabel_; }
+    QTimer* viceTimer() const { return viceTimer_; }
+    bool viceRunning() const;
+    bool mergeFlag() const { return mergeFlag_; }
 
 signals:
     // A captured picture; the receiver owns it.
@@ -143,6 +157,14 @@ public slots:
     void Handle_SelectedImageItemsToWord();
     void Handle_SelectedImageItemsPrint();
 
+    // Second cameras.
+    void OpenViceCamera(bool on);
+    void slotCtrlViceCam(bool on);
+    void slotPreview_vice();
+    void mergeImg(QString fileName);
+    void setMergeFlag(bool merge);
+    void Handle_SelectedImageItemsToOcr();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -175,6 +197,10 @@ private:
     void buildImageListMenu();
     void addImageListEntry(const QString& path);
     void openExportDialog(int kind, const QStringList& paths);
+
+    void buildViceCamera();
+    void stopViceCamPreview();
+    void stopViceCameras();
 
     MainWindowEnvironment environment_;
     DailyLog log_;
@@ -229,4 +255,11 @@ private:
     bool savedCameraValues_ = false;
     int takePhotoElapsed_ = 0;
     QTimer* takePhotoTimer_ = nullptr;
+
+    // Second cameras.
+    CViceCamPreview* viceCamPreview_ = nullptr;
+    std::unique_ptr<ViceCameraLink> viceCamera_;
+    QLabel* viceLabel_ = nullptr;
+    QTimer* viceTimer_ = nullptr;
+    bool mergeFlag_ = false;
 };

@@ -137,6 +137,7 @@ void MainWindow::stopPreviewAfterChange() {
 
 void MainWindow::DeviceSelectChanged(int index) {
     if (index < 0 || !camera_) return;
+    stopViceCamPreview();
     if (previewRunning()) stopPreviewAfterChange();
 
     deviceChange_ = 1;
@@ -176,6 +177,7 @@ void MainWindow::DeviceSelectChanged(int index) {
 
 void MainWindow::ResolutionSelectChanged(int /*index*/) {
     if (deviceChange_ != 0 || !camera_) return;
+    stopViceCamPreview();
     if (previewRunning()) stopPreviewAfterChange();
     if (previewOpen_ != 0) Qbtn_Opendevice_Clicked();
 }
@@ -194,6 +196,8 @@ void MainWindow::ResolutionProcess(QStringList* /*devicelist*/) {
 void MainWindow::Qbtn_Opendevice_Clicked() {
     deviceChange_ = 0;
     if (!camera_) return;
+    // The face panel compares with this camera's picture: it stops first.
+    stopViceCamPreview();
     SettingsZone* zone = settingsZone_;
     if (previewRunning()) {
         previewOpen_ = 0;

@@ -162,12 +162,14 @@ TEST_F(ConfigStoreTest, StoredValuesAndTheirMeaning) {
         bool firstStart;
         int qrSecondReader;
         const char* storedQrSecondReader;  // nullptr: not in the file
+        bool extendedModeBar;                // "ExtendedModeBar=1" only
     };
     const Row rows[] = {
-        {"DocRotateAngle=270\nisFristStart=1\n", 3, true, 0, nullptr},
-        {"DocRotateAngle=45\nisFristStart=2\nQrSecondReader=1\n", 0, false, 1, "1"},
-        {"DocRotateAngle=abc\nisFristStart=true\nQrSecondReader=0\n", 0, false, 0, "0"},
-        {"DocRotateAngle=90\nisFristStart=0\n", 1, false, 0, nullptr},
+        {"DocRotateAngle=270\nisFristStart=1\n", 3, true, 0, nullptr, false},
+        {"DocRotateAngle=45\nisFristStart=2\nQrSecondReader=1\nExtendedModeBar=1\n", 0, false, 1, "1", true},
+        {"DocRotateAngle=abc\nisFristStart=true\nQrSecondReader=0\nExtendedModeBar=yes\n", 0, false, 0, "0",
+         false},
+        {"DocRotateAngle=90\nisFristStart=0\n", 1, false, 0, nullptr, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
@@ -178,6 +180,7 @@ TEST_F(ConfigStoreTest, StoredValuesAndTheirMeaning) {
         EXPECT_EQ(rotationEntryForAngle(c.docRotateAngle), row.rotationEntry);
         EXPECT_EQ(c.firstStart, row.firstStart);
         EXPECT_EQ(c.qrSecondReader, row.qrSecondReader);
+        EXPECT_EQ(c.extendedModeBar, row.extendedModeBar);
 
         c.qrSecondReader = 1 - c.qrSecondReader;
         ASSERT_EQ(ConfigStore::save(c, ini()), ConfigStore::Ok);
@@ -186,6 +189,7 @@ TEST_F(ConfigStoreTest, StoredValuesAndTheirMeaning) {
         if (row.storedQrSecondReader != nullptr) {
             EXPECT_EQ(raw.value("Software/QrSecondReader").toString(), row.storedQrSecondReader);
         }
+        EXPECT_EQ(raw.value("Software/ExtendedModeBar").toString() == "1", row.extendedModeBar);
     }
     EXPECT_EQ(angleForRotationEntry(3), 270);
     EXPECT_EQ(angleForRotationEntry(7), 0);

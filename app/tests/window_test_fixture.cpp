@@ -50,12 +50,17 @@ void WindowTest::SetUp() {
     environment_.tempParentDir = temp_.filePath("program");
     environment_.configPath = configPath_;
     environment_.restartProgram = RESTART_PROBE_PATH;
-    // Nothing of the desktop: opened files are only noted, no printer is set up.
+    // Nothing of the desktop: opened files and started programs are only noted,
+    // no printer is set up.
     environment_.openFile = [this](const QUrl& url) {
         opened_ << url;
         return true;
     };
     environment_.setUpPrinter = [](QPrinter&, QWidget*) { return false; };
+    environment_.startDetached = [this](const QString& program, const QStringList& arguments) {
+        started_.append({program, arguments});
+        return true;
+    };
 }
 
 void WindowTest::setStored(const std::function<void(AppConfig&)>& change) {

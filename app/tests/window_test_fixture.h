@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QPair>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,6 +46,9 @@ protected:
     QString configPath_;
     MainWindowEnvironment environment_;
     QList<QUrl> opened_;  // what the window asked the desktop to open
+    // Programs the window started as independent processes, with their
+    // arguments; none is really started.
+    QList<QPair<QString, QStringList>> started_;
 };
 
 // Accepts every message box that opens while it lives, keeping their texts.

@@ -155,6 +155,65 @@
     </message>
 </context>
 <context>
+    <name>CViceCamPreview</name>
+    <message>
+        <source>Open...</source>
+        <translation>Öffnen...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Wird geladen...</translation>
+    </message>
+    <message>
+        <source>error 01</source>
+        <translation>Fehler 01</translation>
+    </message>
+    <message>
+        <source>error 02</source>
+        <translation>Fehler 02</translation>
+    </message>
+    <message>
+        <source>error 04</source>
+        <translation>Fehler 04</translation>
+    </message>
+    <message>
+        <source>ERROR 05</source>
+        <translation>FEHLER 05</translation>
+    </message>
+    <message>
+        <source>No Available Device</source>
+        <translation>Kein Gerät verfügbar</translation>
+    </message>
+    <message>
+        <source>No Available Resolution!</source>
+        <translation>Keine Auflösung verfügbar!</translation>
+    </message>
+    <message>
+        <source>Main camera error</source>
+        <translation>Fehler der Hauptkamera</translation>
+    </message>
+    <message>
+        <source>Main Camera is not running</source>
+        <translation>Die Hauptkamera läuft nicht</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>No face</source>
+        <translation>Kein Gesicht</translation>
+    </message>
+    <message>
+        <source>Result:</source>
+        <translation>Ergebnis:</translation>
+    </message>
+    <message>
+        <source>Failure to start preview</source>
+        <translation>Die Vorschau konnte nicht gestartet werden</translation>
+    </message>
+</context>
+<context>
     <name>Dialog_ImagesOutPut</name>
     <message>
         <source>导出PDF</source>
@@ -290,6 +349,26 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Can not load ZELK_CamCtl.dll!</source>
+        <translation>ZELK_CamCtl.dll kann nicht geladen werden!</translation>
+    </message>
+    <message>
+        <source>Failure to initialize library</source>
+        <translation>Die Bibliothek konnte nicht initialisiert werden</translation>
+    </message>
+    <message>
+        <source>Can not find vice camera</source>
+        <translation>Keine Zweitkamera gefunden</translation>
+    </message>
+    <message>
+        <source>Failure to start preview</source>
+        <translation>Die Vorschau konnte nicht gestartet werden</translation>
+    </message>
+    <message>
         <source>Tolvan Kestrava</source>
         <translation>Tolvan Kestrava</translation>
     </message>
@@ -332,6 +411,26 @@
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Sorry</source>
+        <translation>Entschuldigung</translation>
+    </message>
+    <message>
+        <source>OCR功能，程序员正在紧张调试中，预计正式版将会与大家见面!由此给您造成不便,敬请谅解。</source>
+        <translation>Die OCR-Funktion wird von den Entwicklern noch fertiggestellt und erscheint mit der offiziellen Version. Bitte entschuldigen Sie die Unannehmlichkeiten.</translation>
+    </message>
+    <message>
+        <source>These images could not be prepared for text recognition:
+%1</source>
+        <translation>Diese Bilder konnten nicht für die Texterkennung vorbereitet werden:
+%1</translation>
+    </message>
+    <message>
+        <source>The text recognition program could not be started:
+%1</source>
+        <translation>Das Texterkennungsprogramm konnte nicht gestartet werden:
+%1</translation>
     </message>
 </context>
 <context>
