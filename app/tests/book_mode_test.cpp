@@ -39,11 +39,6 @@ bool waitFor(const std::function<bool()>& done, int ms = 20000) {
     return true;
 }
 
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB888); }
 
 // An open book on a dark desk, as the camera delivers it.
@@ -175,7 +170,7 @@ TEST_F(BookModeTab, DirectPairsNeverReuseATakenNumber) {
     }
     capture(bookFrame());
     EXPECT_EQ(written(), (QStringList{"IMG0000_RIGHT.png", "IMG0001_LEFT.png", "IMG0001_RIGHT.png"}));
-    EXPECT_EQ(bytesOf(out("IMG0000_RIGHT.png")), QByteArray("keep"));
+    EXPECT_EQ(contents(out("IMG0000_RIGHT.png")), QByteArray("keep"));
 }
 
 TEST_F(BookModeTab, ADirectPageThatCannotBeWrittenIsNotReported) {
@@ -229,8 +224,8 @@ TEST_F(BookModeTab, TilesKeepThePagesUntilSave) {
         pagesOf(true, true, &left, &right);
         EXPECT_EQ(rgb(QImage(files().bookFront)), rgb(left));
         EXPECT_EQ(rgb(QImage(files().bookBack)), rgb(right));
-        const QByteArray front = bytesOf(files().bookFront);
-        const QByteArray back = bytesOf(files().bookBack);
+        const QByteArray front = contents(files().bookFront);
+        const QByteArray back = contents(files().bookBack);
         EXPECT_TRUE(written().isEmpty());
 
         bar_->pBtn_BookSave->click();
@@ -242,8 +237,8 @@ TEST_F(BookModeTab, TilesKeepThePagesUntilSave) {
         } else {
             EXPECT_EQ(savedNames(), row.files);
             // Byte copies of what the capture kept.
-            EXPECT_EQ(bytesOf(out("IMG0000_LEFT.png")), front);
-            EXPECT_EQ(bytesOf(out("IMG0000_RIGHT.png")), back);
+            EXPECT_EQ(contents(out("IMG0000_LEFT.png")), front);
+            EXPECT_EQ(contents(out("IMG0000_RIGHT.png")), back);
         }
         EXPECT_FALSE(leftTile()->hasImage());
         EXPECT_FALSE(rightTile()->hasImage());

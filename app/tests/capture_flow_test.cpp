@@ -30,6 +30,7 @@
 #include "CPreConfigBar.h"
 #include "SettingsZone.h"
 #include "scene_photos.h"
+#include "qt_test_support.h"
 #include "window_test_fixture.h"
 
 namespace {
@@ -48,11 +49,6 @@ camtest::VirtualCamera sceneCamera(const camtest::TempDir& dir, std::vector<camt
 
 QSize imageSize(const QString& path) {
     return QImageReader(path).size();
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void clickTab(CPreConfigBar* bar, int index) {

@@ -37,11 +37,6 @@ bool waitFor(const std::function<bool()>& done, int ms = 20000) {
     return true;
 }
 
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Mean absolute difference per channel; 255 when the sizes differ.
 double difference(const QImage& a, const QImage& b) {
     if (a.size() != b.size() || a.isNull()) return 255;
@@ -239,7 +234,7 @@ TEST_F(IdCardMode, CapturesFillFrontThenBackThenTheFrontAgain) {
 TEST_F(IdCardMode, ACaptureWithoutACardChangesNothing) {
     capture(cardUp());
     front()->setSelected(true);
-    const QByteArray frontFile = bytesOf(files().cardFront);
+    const QByteArray frontFile = contents(files().cardFront);
     const QImage frontBefore = front()->image()->copy();
 
     capture(uniformPhoto(1600, 1200, 60));
@@ -247,7 +242,7 @@ TEST_F(IdCardMode, ACaptureWithoutACardChangesNothing) {
     EXPECT_FALSE(back()->hasImage());
     EXPECT_TRUE(front()->isSelected());
     EXPECT_TRUE(back()->isSelected());
-    EXPECT_EQ(bytesOf(files().cardFront), frontFile);
+    EXPECT_EQ(contents(files().cardFront), frontFile);
     EXPECT_FALSE(QFile::exists(files().cardBack));
     EXPECT_EQ(offeredSizes_.size(), 0);
 }
@@ -286,7 +281,7 @@ TEST_F(IdCardMode, MergeComposesBothSidesOnOnePage) {
 
 TEST_F(IdCardMode, ExchangeMovesOrSwapsTheSides) {
     capture(cardUp());
-    const QByteArray upFile = bytesOf(files().cardFront);
+    const QByteArray upFile = contents(files().cardFront);
     const QImage upTile = front()->image()->copy();
     ASSERT_FALSE(upFile.isEmpty());
 
@@ -296,7 +291,7 @@ TEST_F(IdCardMode, ExchangeMovesOrSwapsTheSides) {
     EXPECT_EQ(*back()->image(), upTile);
     EXPECT_TRUE(front()->isSelected());
     EXPECT_FALSE(back()->isSelected());
-    EXPECT_EQ(bytesOf(files().cardBack), upFile);
+    EXPECT_EQ(contents(files().cardBack), upFile);
 
     bar_->pBtn_IDExchange->click();
     EXPECT_TRUE(front()->hasImage());
@@ -304,17 +299,17 @@ TEST_F(IdCardMode, ExchangeMovesOrSwapsTheSides) {
     EXPECT_EQ(*front()->image(), upTile);
     EXPECT_FALSE(front()->isSelected());
     EXPECT_TRUE(back()->isSelected());
-    EXPECT_EQ(bytesOf(files().cardFront), upFile);
+    EXPECT_EQ(contents(files().cardFront), upFile);
 
     capture(cardDown());  // the selected back
     ASSERT_TRUE(back()->hasImage());
-    const QByteArray downFile = bytesOf(files().cardBack);
+    const QByteArray downFile = contents(files().cardBack);
     const QImage downTile = back()->image()->copy();
     ASSERT_NE(downFile, upFile);
 
     bar_->pBtn_IDExchange->click();
-    EXPECT_EQ(bytesOf(files().cardFront), downFile);
-    EXPECT_EQ(bytesOf(files().cardBack), upFile);
+    EXPECT_EQ(contents(files().cardFront), downFile);
+    EXPECT_EQ(contents(files().cardBack), upFile);
     EXPECT_EQ(*front()->image(), downTile);
     EXPECT_EQ(*back()->image(), upTile);
     EXPECT_TRUE(front()->isSelected());
@@ -325,14 +320,14 @@ TEST_F(IdCardMode, ExchangeMovesOrSwapsTheSides) {
 
 TEST_F(IdCardMode, RotateTurnsOnlyTheSelectedSide) {
     captureBothSides();
-    const QByteArray frontFile = bytesOf(files().cardFront);
-    const QByteArray backFile = bytesOf(files().cardBack);
+    const QByteArray frontFile = contents(files().cardFront);
+    const QByteArray backFile = contents(files().cardBack);
     const QImage frontTile = front()->image()->copy();
     const QImage backTile = back()->image()->copy();
 
     bar_->pBtn_IDRotate->click();  // nothing selected
-    EXPECT_EQ(bytesOf(files().cardFront), frontFile);
-    EXPECT_EQ(bytesOf(files().cardBack), backFile);
+    EXPECT_EQ(contents(files().cardFront), frontFile);
+    EXPECT_EQ(contents(files().cardBack), backFile);
     EXPECT_EQ(*front()->image(), frontTile);
 
     front()->setSelected(true);
@@ -343,30 +338,30 @@ TEST_F(IdCardMode, RotateTurnsOnlyTheSelectedSide) {
     EXPECT_LT(difference(frontAfter, frontBefore.mirrored(true, true)), 4);
     EXPECT_GT(difference(frontAfter, frontBefore), 15);
     EXPECT_EQ(*front()->image(), frontTile.mirrored(true, true));
-    EXPECT_EQ(bytesOf(files().cardBack), backFile);
+    EXPECT_EQ(contents(files().cardBack), backFile);
     EXPECT_EQ(*back()->image(), backTile);
 }
 
 TEST_F(IdCardMode, SeparateSaveCopiesTheSidesUnderSideNames) {
     captureBothSides();
-    QByteArray up = bytesOf(files().cardFront);
-    QByteArray down = bytesOf(files().cardBack);
+    QByteArray up = contents(files().cardFront);
+    QByteArray down = contents(files().cardBack);
     bar_->pBtn_IDSave->click();
     EXPECT_EQ(written(), (QStringList{"IMG0000Down.jpg", "IMG0000Up.jpg"}));
     EXPECT_EQ(savedNames(), (QStringList{"IMG0000Up.jpg", "IMG0000Down.jpg"}));
-    EXPECT_EQ(bytesOf(QDir(outDir_).filePath("IMG0000Up.jpg")), up);
-    EXPECT_EQ(bytesOf(QDir(outDir_).filePath("IMG0000Down.jpg")), down);
+    EXPECT_EQ(contents(QDir(outDir_).filePath("IMG0000Up.jpg")), up);
+    EXPECT_EQ(contents(QDir(outDir_).filePath("IMG0000Down.jpg")), down);
     EXPECT_FALSE(front()->hasImage());
     EXPECT_FALSE(back()->hasImage());
 
     captureBothSides();
-    up = bytesOf(files().cardFront);
-    down = bytesOf(files().cardBack);
+    up = contents(files().cardFront);
+    down = contents(files().cardBack);
     bar_->pBtn_IDSave->click();
     EXPECT_EQ(written(), (QStringList{"IMG0000Down.jpg", "IMG0000Up.jpg", "IMG0001Up.jpg", "IMG0002Down.jpg"}));
     EXPECT_EQ(savedNames().mid(2), (QStringList{"IMG0001Up.jpg", "IMG0002Down.jpg"}));
-    EXPECT_EQ(bytesOf(QDir(outDir_).filePath("IMG0001Up.jpg")), up);
-    EXPECT_EQ(bytesOf(QDir(outDir_).filePath("IMG0002Down.jpg")), down);
+    EXPECT_EQ(contents(QDir(outDir_).filePath("IMG0001Up.jpg")), up);
+    EXPECT_EQ(contents(QDir(outDir_).filePath("IMG0002Down.jpg")), down);
 }
 
 TEST_F(IdCardMode, AFailedCopyKeepsTheSide) {

@@ -1,6 +1,8 @@
 // Creates the shared QApplication on first use.
 #include "qt_test_support.h"
 
+#include <QFile>
+
 #include <cstdlib>
 
 QApplication& testApplication() {
@@ -12,4 +14,14 @@ QApplication& testApplication() {
         static QApplication app(argc, argv);
     }
     return *static_cast<QApplication*>(QApplication::instance());
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }

@@ -3,12 +3,18 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <ostream>
 
 QApplication& testApplication();
+
+// A file's bytes (empty when it cannot be read), and writing bytes as a whole
+// file (false when any of them could not be written).
+QByteArray contents(const QString& path);
+bool writeBytes(const QString& path, const QByteArray& bytes);
 
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';

@@ -39,11 +39,6 @@ camtest::VirtualCamera faceCamera(const std::string& name = "Test Face Camera") 
     return camera;
 }
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList lines(const QString& path) {
     return QString::fromUtf8(contents(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
