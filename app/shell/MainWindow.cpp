@@ -28,6 +28,8 @@
 #include "CCameraPreview.h"
 #include "CPreConfigBar.h"
 #include "ConfigStore.h"
+#include "Dialog_Navigate.h"
+#include "HelpTip.h"
 #include "ImageList.h"
 #include "ImageSettings.h"
 #include "Language.h"
@@ -261,8 +263,10 @@ QWidget* MainWindow::buildPreviewColumn() {
     helpIcon_->setObjectName(QStringLiteral("pLbl_HelpIcon"));
     helpIcon_->setMargin(4);
     helpIcon_->setPixmap(QPixmap(QStringLiteral(":/new/prefix1/Res/UI/help.png")));
-    helpTips_ = new QLabel(
-        tr("Please pay attention to the lighting environment, avoid overexposure and over-darkness"), helpLine);
+    // The rotating tips start from the first tip of the opening group.
+    helpTip_ = new HelpTip(this);
+    helpTips_ = new QLabel(helpTip_->tips().value(0), helpLine);
+    connect(helpTip_, &HelpTip::UpdateTip, this, &MainWindow::Handle_UpdateHelpTip);
     helpTips_->setObjectName(QStringLiteral("pLbl_HelpTips"));
     helpTips_->setToolTip(tr("Click Open Help Center for more information..."));
     helpTips_->setOpenExternalLinks(true);
@@ -335,11 +339,15 @@ void MainWindow::Handle_LoadTimerout() {
     if (config_.firstStart) {
         config_.firstStart = false;
         saveConfig();
+        auto* guide = new Dialog_Navigate(this);
+        guide->setAttribute(Qt::WA_DeleteOnClose);
+        guide->show();
+        qDebug() << "Navigate_Dialog_Show";
     }
-    qDebug() << "Navigate_Dialog_Show";
 
     fillDeviceList();
     blinkTimer_->start(500);
+    helpTip_->StartTips();
 }
 
 void MainWindow::Handle_Timer_1000_Timeout() {

@@ -23,6 +23,7 @@
 
 class CCameraInterface;
 class CCameraPreview;
+class HelpTip;
 class CPreConfigBar;
 class ImageList;
 class ImageSettings;
@@ -223,6 +224,7 @@ private:
     QPushButton* turnRightButton_ = nullptr;
     QPushButton* stopAutoTakeButton_ = nullptr;
     QLabel* helpTips_ = nullptr;
+    HelpTip* helpTip_ = nullptr;
     QLabel* helpIcon_ = nullptr;
     SettingsZone* settingsZone_ = nullptr;
     ImageSettings* imageSettings_ = nullptr;

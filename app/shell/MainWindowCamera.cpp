@@ -13,6 +13,7 @@
 
 #include "CCameraInterface.h"
 #include "CCameraPreview.h"
+#include "HelpTip.h"
 #include "MainWindow.h"
 #include "PseudoResolution.h"
 #include "SettingsZone.h"
@@ -107,6 +108,7 @@ void MainWindow::fillDeviceList() {
     if (names.isEmpty()) {
         preview_->showStartingState(false);
         log_.Write(LOG_ERROR, "Fail to Find Camera Device!");
+        helpTip_->SetGroup(HelpTip::kNoCameraGroup);
         return;
     }
     if (!previewRunning()) preview_->showStartingState(true);

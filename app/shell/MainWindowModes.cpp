@@ -15,6 +15,7 @@
 #include "CCameraInterface.h"
 #include "CPreConfigBar.h"
 #include "CopyPayload.h"
+#include "HelpTip.h"
 #include "MainWindow.h"
 #include "PseudoResolution.h"
 #include "SettingsZone.h"
@@ -72,6 +73,13 @@ void MainWindow::enlargeToPseudoResolution(const QString& path) {
 
 void MainWindow::Handle_CurrentControlModeChanged(int cm) {
     takePhotoButton_->setFocus();
+    switch (cm) {
+    case DocMode: helpTip_->SetGroup(1); break;
+    case IDMode: helpTip_->SetGroup(3); break;
+    case SheetMode: helpTip_->SetGroup(4); break;
+    case BookMode: helpTip_->SetGroup(2); break;
+    default: break;
+    }
     turnLeftButton_->setVisible(cm == DocMode);
     turnRightButton_->setVisible(cm == DocMode);
     if (!config_.rememberLastSelection || !camera_) return;

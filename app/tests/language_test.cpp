@@ -1,7 +1,13 @@
 // Language value → translation file.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTranslator>
+#include <QXmlStreamReader>
 
 #include <cstdlib>
 
@@ -45,4 +51,116 @@ TEST(Language, ShippedEnglishTranslationLoads) {
     ASSERT_NE(dist, nullptr);
     EXPECT_TRUE(translator.load(Language::translationPath(dist, "")));
     EXPECT_FALSE(translator.isEmpty());
+}
+
+namespace {
+
+// The nine shipped languages: setting value and .ts file (the .qm keeps its base name).
+const struct {
+    const char* value;
+    const char* ts;
+} kShipped[] = {
+    {"English", "en_us.ts"},   {"French", "french.ts"},     {"TrdChina", "trd_cn.ts"},
+    {"German", "German.ts"},   {"Spanish", "Spanish.ts"},   {"Italian", "Italian.ts"},
+    {"Japanese", "Japanese.ts"}, {"Russian", "Russian.ts"}, {"SChina", "zh_cn.ts"},
+};
+
+// Messages of a .ts file left unfinished or with an empty translation, as
+// "context: source" lines; a file that cannot be read or parsed is one entry.
+QStringList untranslated(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {path + QStringLiteral(": unreadable")};
+    QStringList bad;
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    int messages = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            ++messages;
+            const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            if (unfinished || xml.readElementText(QXmlStreamReader::IncludeChildElements).isEmpty())
+                bad << context + QStringLiteral(": ") + source;
+        }
+    }
+    if (xml.hasError()) bad << path + QStringLiteral(": ") + xml.errorString();
+    if (messages == 0) bad << path + QStringLiteral(": no messages");
+    return bad;
+}
+
+}  // namespace
+
+// Every shipped translation is in the program's Language folder under the
+// name the program asks for, loads, and translates the key interface texts.
+TEST(Language, ShippedTranslationsLoadAndTranslate) {
+    const char* dist = std::getenv("VELLORA_DIST_DIR");
+    ASSERT_NE(dist, nullptr);
+    const struct {
+        const char* value;
+        const char* doc;          // mode tab "Doc"
+        const char* saveDirect;   // "Save Directly" check box
+        const char* imageList;    // settings tab "Image list"
+    } rows[] = {
+        {"English", "Doc", "Save Directly", "Image list"},
+        {"French", "Document", "Enreg. direct", "Liste"},
+        {"TrdChina", "文件", "直接儲存", "圖片列表"},
+        {"German", "Dokument", "Direkt speichern", "Bildliste"},
+        {"Spanish", "Documento", "Guardar directo", "Lista"},
+        {"Italian", "Documento", "Salva diretto", "Elenco"},
+        {"Japanese", "文書", "直接保存", "画像リスト"},
+        {"Russian", "Документ", "Сразу сохранять", "Список"},
+        {"SChina", "文档", "直接保存", "图片列表"},
+    };
+    for (const auto& row : rows) {
+        const QString path = Language::translationPath(dist, row.value);
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(QFileInfo(path).isFile());
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(path));
+        EXPECT_EQ(translator.translate("CPreConfigBar", "Doc"), QString::fromUtf8(row.doc));
+        EXPECT_EQ(translator.translate("CPreConfigBar", "Save Directly"), QString::fromUtf8(row.saveDirect));
+        EXPECT_EQ(translator.translate("SettingsZone", "Image list"), QString::fromUtf8(row.imageList));
+    }
+    // The export dialog's texts are written in Chinese in the code; English gets English.
+    QTranslator english;
+    ASSERT_TRUE(english.load(Language::translationPath(dist, "English")));
+    EXPECT_EQ(english.translate("Dialog_ImagesOutPut", "导出PDF"), QStringLiteral("Export PDF"));
+    EXPECT_EQ(english.translate("Dialog_ImagesOutPut", "一键生成"), QStringLiteral("Generate"));
+}
+
+// The .ts files cover every text of the program: refreshed from the current
+// sources (on copies), none is left unfinished or empty.
+TEST(Language, EveryTextTranslatedInEveryLanguage) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QStringList copies;
+    for (const auto& lang : kShipped) {
+        const QString copy = work.filePath(QLatin1String(lang.ts));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELLORA_TS_DIR "/") + QLatin1String(lang.ts), copy)) << lang.ts;
+        copies << copy;
+    }
+    const QString lupdate = QStringLiteral(VELLORA_LUPDATE);
+    if (!lupdate.isEmpty()) {
+        QStringList args{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                         QStringLiteral("-no-obsolete")};
+        const QDir app(QStringLiteral(VELLORA_APP_SOURCE_DIR));
+        for (const char* dir : {"shell", "camera", "modes", "saving", "output", "vicecam", "help",
+                                "extsocket"}) {
+            if (app.exists(QLatin1String(dir))) args << app.filePath(QLatin1String(dir));
+        }
+        args << QStringLiteral("-ts") << copies;
+        QProcess run;
+        run.start(lupdate, args);
+        ASSERT_TRUE(run.waitForFinished(120000)) << run.errorString().toStdString();
+        ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    }
+    for (const QString& copy : copies) {
+        const QStringList bad = untranslated(copy);
+        EXPECT_TRUE(bad.isEmpty()) << QFileInfo(copy).fileName().toStdString() << ":\n"
+                                   << bad.join(QLatin1Char('\n')).toStdString();
+    }
 }

@@ -301,14 +301,108 @@
     </message>
 </context>
 <context>
+    <name>Dialog_Navigate</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>HelpTip</name>
+    <message>
+        <source>Pay attention to light to avoid excessive light or too dark light</source>
+        <translation>Auf das Licht achten: nicht zu hell und nicht zu dunkel</translation>
+    </message>
+    <message>
+        <source>When scanning a document, place the document within the camera&apos;s shooting range.</source>
+        <translation>Beim Scannen das Dokument in den Aufnahmebereich der Kamera legen.</translation>
+    </message>
+    <message>
+        <source>Place the document within the camera&apos;s shooting range</source>
+        <translation>Das Dokument in den Aufnahmebereich der Kamera legen</translation>
+    </message>
+    <message>
+        <source>If you cannot find the target area, you can manually adjust the screen brightness</source>
+        <translation>Wird der Bereich nicht gefunden, die Helligkeit von Hand anpassen</translation>
+    </message>
+    <message>
+        <source>The software can choose the scanning mode, according to the actual needs and the actual effect selection mode</source>
+        <translation>Den Scanmodus je nach Bedarf und Ergebnis wählen</translation>
+    </message>
+    <message>
+        <source>Click the scan button in the lower right corner of the software to complete the scan operation</source>
+        <translation>Zum Scannen unten rechts auf die Aufnahmetaste klicken</translation>
+    </message>
+    <message>
+        <source>The right side of the software can directly view the scanned image</source>
+        <translation>Die gescannten Bilder sind rechts zu sehen</translation>
+    </message>
+    <message>
+        <source>When scanning books, please open the books naturally to avoid artificial folds</source>
+        <translation>Bücher natürlich aufschlagen, ohne sie zu knicken</translation>
+    </message>
+    <message>
+        <source>After the target area is stable, click the scan button</source>
+        <translation>Wenn das Bild ruhig ist, auf die Aufnahmetaste klicken</translation>
+    </message>
+    <message>
+        <source>After the scan is completed, you can manually rotate the image according to the actual needs and processing results</source>
+        <translation>Nach dem Scannen lässt sich das Bild bei Bedarf von Hand drehen</translation>
+    </message>
+    <message>
+        <source>After the scan is completed, it can be saved independently, or it can be saved to A4 size paper for easy printing.</source>
+        <translation>Nach dem Scannen einzeln oder auf einer A4-Seite zum Drucken speichern.</translation>
+    </message>
+    <message>
+        <source>If there is a qr code in the document, the software will automatically identify the qr code.</source>
+        <translation>Ein QR-Code im Dokument wird automatisch erkannt.</translation>
+    </message>
+    <message>
+        <source>Please remove the glasses when shooting.</source>
+        <translation>Für die Aufnahme bitte die Brille abnehmen.</translation>
+    </message>
+    <message>
+        <source>Face straight to attached camera.</source>
+        <translation>Gerade in die Zweitkamera blicken.</translation>
+    </message>
+    <message>
+        <source>The contrast values are displayed in real time under the software.</source>
+        <translation>Das Abgleichergebnis wird laufend angezeigt.</translation>
+    </message>
+    <message>
+        <source>Please check whether the computer is connected to the equipment properly.</source>
+        <translation>Prüfen, ob das Gerät richtig mit dem Computer verbunden ist.</translation>
+    </message>
+    <message>
+        <source>Check whether the device exists in the computer device manager -&gt; image device.</source>
+        <translation>Prüfen, ob das Gerät unter den Bildgeräten des Computers aufgeführt ist.</translation>
+    </message>
+    <message>
+        <source>Check to see if there is any third-party software that takes up the camera.</source>
+        <translation>Prüfen, ob ein anderes Programm die Kamera belegt.</translation>
+    </message>
+    <message>
+        <source>If you still can&apos;t handle it, please contact the manufacturer</source>
+        <translation>Besteht das Problem weiter, bitte den Hersteller kontaktieren</translation>
+    </message>
+    <message>
+        <source>Pictures in the list bar can be exported to PDF,WORD and other formats.</source>
+        <translation>Bilder der Bildliste lassen sich als PDF, Word und mehr exportieren.</translation>
+    </message>
+</context>
+<context>
     <name>ImageList</name>
     <message>
         <source>Select All</source>
-        <translation>Alle auswählen</translation>
+        <translation>Alle wählen</translation>
     </message>
     <message>
         <source>UnSelect</source>
-        <translation>Auswahl aufheben</translation>
+        <translation>Abwählen</translation>
     </message>
     <message>
         <source>Delect Selectd Items</source>
@@ -316,11 +410,11 @@
     </message>
     <message>
         <source>Output to Pdf</source>
-        <translation>PDF exportieren</translation>
+        <translation>Als PDF</translation>
     </message>
     <message>
         <source>Output to Word</source>
-        <translation>Word exportieren</translation>
+        <translation>Als Word</translation>
     </message>
     <message>
         <source>OCR</source>
@@ -387,10 +481,6 @@
     <message>
         <source>Stop timed capture</source>
         <translation>Zeitgesteuerte Aufnahme beenden</translation>
-    </message>
-    <message>
-        <source>Please pay attention to the lighting environment, avoid overexposure and over-darkness</source>
-        <translation>Achten Sie auf die Beleuchtung und vermeiden Sie Über- und Unterbelichtung</translation>
     </message>
     <message>
         <source>Click Open Help Center for more information...</source>
@@ -513,39 +603,39 @@
     </message>
     <message>
         <source>0S</source>
-        <translation type="unfinished"></translation>
+        <translation>0 s</translation>
     </message>
     <message>
         <source>1S</source>
-        <translation type="unfinished"></translation>
+        <translation>1 s</translation>
     </message>
     <message>
         <source>2S</source>
-        <translation type="unfinished"></translation>
+        <translation>2 s</translation>
     </message>
     <message>
         <source>5S</source>
-        <translation type="unfinished"></translation>
+        <translation>5 s</translation>
     </message>
     <message>
         <source>10S</source>
-        <translation type="unfinished"></translation>
+        <translation>10 s</translation>
     </message>
     <message>
         <source>15S</source>
-        <translation type="unfinished"></translation>
+        <translation>15 s</translation>
     </message>
     <message>
         <source>20S</source>
-        <translation type="unfinished"></translation>
+        <translation>20 s</translation>
     </message>
     <message>
         <source>25S</source>
-        <translation type="unfinished"></translation>
+        <translation>25 s</translation>
     </message>
     <message>
         <source>30S</source>
-        <translation type="unfinished"></translation>
+        <translation>30 s</translation>
     </message>
     <message>
         <source>TakePhoto Timer:</source>
@@ -553,23 +643,23 @@
     </message>
     <message>
         <source>.BMP</source>
-        <translation type="unfinished"></translation>
+        <translation>.BMP</translation>
     </message>
     <message>
         <source>.JPG</source>
-        <translation type="unfinished"></translation>
+        <translation>.JPG</translation>
     </message>
     <message>
         <source>.PNG</source>
-        <translation type="unfinished"></translation>
+        <translation>.PNG</translation>
     </message>
     <message>
         <source>.GIF</source>
-        <translation type="unfinished"></translation>
+        <translation>.GIF</translation>
     </message>
     <message>
         <source>.TIF</source>
-        <translation type="unfinished"></translation>
+        <translation>.TIF</translation>
     </message>
     <message>
         <source>Time&amp;Date</source>
@@ -585,7 +675,7 @@
     </message>
     <message>
         <source>IMG</source>
-        <translation type="unfinished"></translation>
+        <translation>IMG</translation>
     </message>
     <message>
         <source>Img Format:</source>
@@ -605,19 +695,19 @@
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation>0°</translation>
     </message>
     <message>
         <source>90</source>
-        <translation type="unfinished"></translation>
+        <translation>90°</translation>
     </message>
     <message>
         <source>180</source>
-        <translation type="unfinished"></translation>
+        <translation>180°</translation>
     </message>
     <message>
         <source>270</source>
-        <translation type="unfinished"></translation>
+        <translation>270°</translation>
     </message>
     <message>
         <source>Default rotation angle in document mode</source>

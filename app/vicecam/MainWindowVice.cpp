@@ -17,6 +17,7 @@
 #include "CCameraPreview.h"
 #include "CPreConfigBar.h"
 #include "CViceCamPreview.h"
+#include "HelpTip.h"
 #include "MainWindow.h"
 #include "PictureInPicture.h"
 #include "SettingsZone.h"
@@ -88,6 +89,7 @@ bool MainWindow::viceRunning() const {
 }
 
 void MainWindow::OpenViceCamera(bool on) {
+    helpTip_->SetGroup(on ? 5 : 3);
     if (on) {
         if (modeBar_->controlMode() == IDMode && !viceCamPreview_->running()) {
             viceCamPreview_->show();
