@@ -18,11 +18,13 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <functional>
 
 #include "CCameraInterface.h"
 #include "CCameraPreview.h"
+#include "CPreConfigBar.h"
 #include "ConfigStore.h"
 #include "Language.h"
 #include "LanguageMenu.h"
@@ -336,4 +338,23 @@ TEST_F(WindowTest, TurnButtonsBlinkAndFadingClose) {
     EXPECT_FALSE(window->previewRunning());
     EXPECT_TRUE(window->isVisible());
     ASSERT_TRUE(waitFor([&] { return !window->isVisible(); }, 2000));
+}
+
+TEST_F(WindowTest, StartedWithGermanStoredTheWindowSpeaksGerman) {
+    camtest::installManifest(cameraDir_, {documentCamera({{"MJPG", 640, 480}})});
+    // As the program starts: the stored choice picks the translation, which
+    // is installed before the window is made.
+    Language::store("German");
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(Language::translationPath(VELLORA_DIST_DIR, Language::storedValue())));
+    QCoreApplication::installTranslator(&translator);
+    {
+        auto window = start();
+        QTabWidget* modes = window->modeBar()->pTabWidget;
+        EXPECT_EQ(modes->tabText(0), "Dokument");
+        EXPECT_EQ(modes->tabText(3), "Buch");
+        EXPECT_EQ(window->modeBar()->pChk_DocSaveDirectly->text(), "Direkt speichern");
+    }
+    QCoreApplication::removeTranslator(&translator);
+    Language::store("");
 }
