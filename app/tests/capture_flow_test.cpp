@@ -61,17 +61,10 @@ protected:
     std::unique_ptr<MainWindow> startCounting() {
         auto window = start();
         EXPECT_TRUE(window->previewRunning());
-        QObject::connect(window.get(), &MainWindow::Signal_GotTakePhoto, [this](QImage*) { ++photos_; });
-        QObject::connect(window.get(), &MainWindow::imageSaved, [this](const QString& path) { saved_ << path; });
+        countCaptures(*window);
         return window;
     }
 
-    // Presses Space and waits until the mode bar has had the photo.
-    void capture(MainWindow& window) {
-        const int before = photos_;
-        QTest::keyClick(&window, Qt::Key_Space);
-        ASSERT_TRUE(waitFor([&] { return photos_ > before; })) << "no photo arrived";
-    }
 
     // Waits for n reported files; then a moment more to see that no other comes.
     bool waitForSaved(int n) {
@@ -80,8 +73,6 @@ protected:
         return reached && saved_.size() == n;
     }
 
-    int photos_ = 0;
-    QStringList saved_;
 };
 
 }  // namespace

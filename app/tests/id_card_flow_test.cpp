@@ -39,16 +39,10 @@ protected:
         QTabBar* tabs = bar_->pTabWidget->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
         EXPECT_EQ(bar_->controlMode(), 1);
-        QObject::connect(window.get(), &MainWindow::Signal_GotTakePhoto, [this](QImage*) { ++photos_; });
-        QObject::connect(window.get(), &MainWindow::imageSaved, [this](const QString& path) { saved_ << path; });
+        countCaptures(*window);
         return window;
     }
 
-    void capture(MainWindow& window) {
-        const int before = photos_;
-        QTest::keyClick(&window, Qt::Key_Space);
-        ASSERT_TRUE(waitFor([&] { return photos_ > before; })) << "no photo arrived";
-    }
 
     QByteArray file(const QString& path) const {
         QFile f(path);
@@ -56,8 +50,6 @@ protected:
     }
 
     CPreConfigBar* bar_ = nullptr;
-    int photos_ = 0;
-    QStringList saved_;
 };
 
 }  // namespace

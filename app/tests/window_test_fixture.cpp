@@ -63,6 +63,17 @@ void WindowTest::SetUp() {
     };
 }
 
+void WindowTest::countCaptures(MainWindow& window) {
+    QObject::connect(&window, &MainWindow::Signal_GotTakePhoto, [this](QImage*) { ++photos_; });
+    QObject::connect(&window, &MainWindow::imageSaved, [this](const QString& path) { saved_ << path; });
+}
+
+void WindowTest::capture(MainWindow& window) {
+    const int before = photos_;
+    QTest::keyClick(&window, Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return photos_ > before; })) << "no photo arrived";
+}
+
 void WindowTest::setStored(const std::function<void(AppConfig&)>& change) {
     AppConfig config;
     ASSERT_EQ(ConfigStore::load(config, configPath_), ConfigStore::Ok);

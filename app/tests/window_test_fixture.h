@@ -49,6 +49,14 @@ protected:
     // Programs the window started as independent processes, with their
     // arguments; none is really started.
     QList<QPair<QString, QStringList>> started_;
+
+    // Counts the photos the window hands to the mode bar (photos_) and keeps
+    // the files it reports saved (saved_).
+    void countCaptures(MainWindow& window);
+    // Presses Space and waits until the mode bar has had the photo.
+    void capture(MainWindow& window);
+    int photos_ = 0;
+    QStringList saved_;
 };
 
 // Accepts every message box that opens while it lives, keeping their texts.
