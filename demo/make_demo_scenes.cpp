@@ -26,7 +26,6 @@ const cv::Size kScene(1632, 1224);  // 4:3, half of 3264 x 2448
 // each side of the book (on the dark desk, where the book library finds the
 // pages); an A4 sheet with three codes of different sizes.
 constexpr uint32_t kBookSeed = 103;
-constexpr uint32_t kSheetSeed = 204;
 
 cv::Mat darkDesk(unsigned seed) {
     cv::Mat desk(kScene, CV_8UC3, cv::Scalar(28, 34, 44));
@@ -220,7 +219,7 @@ cv::Mat openBook() {
 cv::Mat qrSheet() {
     vellora::scenes::SheetOptions options;
     options.jpegQuality = 0;
-    return vellora::scenes::drawQrSheet(kFullFrame, kSheetSeed, options).image;
+    return vellora::scenes::drawQrSheet(kFullFrame, vellora::scenes::kDemoSheetSeed, options).image;
 }
 
 }  // namespace

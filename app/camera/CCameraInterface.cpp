@@ -237,6 +237,10 @@ int CCameraInterface::Start(int device, int width, int height, int format) {
     return r;
 }
 
+int CCameraInterface::Status() {
+    return api_.getCameraStatus != nullptr ? api_.getCameraStatus() : -1;
+}
+
 int CCameraInterface::Stop() {
     if (api_.stopPreview == nullptr) {
         qDebug("%s", kNoStopPreview);

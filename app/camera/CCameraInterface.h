@@ -103,6 +103,11 @@ public:
     int SetVideoProperty(int property, int value, int flags);
     int SetCameraProperty(int property, int value, int flags);
 
+    // The library's camera status: 1 the camera in use is gone, 2 its stream
+    // failed, 3 present and idle, 4 previewing; -1 when not bound.
+    int Status();
+    enum StatusCode { StatusGone = 1, StatusFailed = 2, StatusIdle = 3, StatusPreviewing = 4 };
+
     bool Running() const { return running_; }
     int CurrentDevice() const { return currentDevice_; }
     int DeviceCount() const { return deviceCount_; }

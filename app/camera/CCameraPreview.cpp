@@ -113,6 +113,13 @@ void CCameraPreview::showStopped() {
     m_label->resetZoom();
 }
 
+void CCameraPreview::showLost() {
+    m_label->clearOutlines();
+    m_label->resetZoom();
+    m_label->setText(tr("The camera was disconnected.\nThe picture comes back when it is connected again."));
+    m_label->setVisible(true);
+}
+
 void CCameraPreview::paintEvent(QPaintEvent* /*event*/) {
     // A plain widget draws its style-sheet background only when asked to.
     QStyleOption option;

@@ -46,6 +46,8 @@ public:
     void showRunning();
     // After the preview stopped: label hidden, outlines cleared, zoom reset.
     void showStopped();
+    // The camera went away while it ran: a notice instead of the picture.
+    void showLost();
 
 public slots:
     void UpdateCurrentControlMode(int cm);

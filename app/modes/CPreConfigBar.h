@@ -104,6 +104,8 @@ signals:
     void originImgWidgetCliked();
     void notOriginImgModeSignal();
     void sendFileNameAndImg(QString, QImage*);
+    // A capture could not be written to this path; no file was made.
+    void saveFailed(QString path);
 
 public slots:
     // Takes ownership of img.

@@ -192,6 +192,7 @@ void MainWindow::buildLayout() {
 
     connect(this, &MainWindow::Signal_GotTakePhoto, modeBar_, &CPreConfigBar::HandleTakePhoto);
     connect(modeBar_, &CPreConfigBar::Signal_SaveImageToDisk, this, &MainWindow::TakePhotoFinish);
+    connect(modeBar_, &CPreConfigBar::saveFailed, this, &MainWindow::reportSaveFailure);
     connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, preview_, &CCameraPreview::UpdateCurrentControlMode);
     connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, this, &MainWindow::Handle_CurrentControlModeChanged);
     connect(modeBar_, &CPreConfigBar::originImgWidgetCliked, preview_, &CCameraPreview::originImgModeSlot);
@@ -357,6 +358,7 @@ void MainWindow::Handle_Timer_1000_Timeout() {
     if (focusCountdown_ > 0 && --focusCountdown_ == 0) {
         qDebug() << "Time out Change to Manual Focus!";
     }
+    if (blinkCount_ % 2 == 0) watchCamera();
 }
 
 void MainWindow::Handle_CloseApp() {

@@ -97,6 +97,9 @@ public:
     QTimer* viceTimer() const { return viceTimer_; }
     bool viceRunning() const;
     bool mergeFlag() const { return mergeFlag_; }
+    // The previewed camera went away (unplugged, or its stream failed); the
+    // preview opens again once a camera of its name is listed.
+    bool cameraLost() const { return cameraLost_; }
 
 signals:
     // A captured picture; the receiver owns it.
@@ -202,6 +205,10 @@ private:
     void buildViceCamera();
     void stopViceCamPreview();
     void stopViceCameras();
+    void watchCamera();
+    void reopenLostCamera();
+    void reportSaveFailure(const QString& path);
+    void restoreModeHelpGroup();
 
     MainWindowEnvironment environment_;
     DailyLog log_;
@@ -249,6 +256,7 @@ private:
     int defaultContrast_ = 0;
     int defaultSaturation_ = 0;
     int focusCountdown_ = 0;
+    bool cameraLost_ = false;
     int takePhotoInterval_ = 0;
     // Camera values kept while ID-card mode runs.
     int savedBrightness_ = 0;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
+#include <QDir>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPushButton>
@@ -250,6 +251,7 @@ void MainWindow::Qbtn_Opendevice_Clicked() {
     zone->pCombo_Format->setEnabled(false);
     zone->pCombo_Format->setCursor(Qt::PointingHandCursor);
     previewOpen_ = 1;
+    cameraLost_ = false;
 }
 
 void MainWindow::readVideoProperties() {
@@ -376,4 +378,54 @@ void MainWindow::Handle_GotTakePhoto(QImage* img) {
         delete img;
     }
     takePhotoButton_->setEnabled(true);
+}
+
+void MainWindow::watchCamera() {
+    if (!camera_ || previewOpen_ != 1) return;
+    if (cameraLost_) {
+        reopenLostCamera();
+        return;
+    }
+    if (!previewRunning()) return;
+    const int status = camera_->Status();
+    if (status != CCameraInterface::StatusGone && status != CCameraInterface::StatusFailed) return;
+
+    // Unplugged, or its stream died: the last picture would otherwise stand
+    // as if live, and a photo asked for would never come.
+    cameraLost_ = true;
+    log_.Write(LOG_ERROR, "Camera lost (status %d): %s", status, config_.mainCamera.toUtf8().constData());
+    stopViceCamPreview();
+    framePollTimer_->stop();
+    if (takePhotoInterval_ > 0) endTimedCapture();
+    camera_->Stop();
+    takePhotoButton_->setEnabled(true);
+    preview_->showLost();
+    settingsZone_->pBtn_OpenDevice->setText(tr("Open"));
+    for (QComboBox* list : {settingsZone_->pCombo_Devices, settingsZone_->pCombo_Resolution,
+                            settingsZone_->pCombo_Format}) {
+        list->setEnabled(true);
+    }
+    helpTip_->SetGroup(HelpTip::kNoCameraGroup);
+    Handle_UpdateHelpTip(tr("The camera \"%1\" was disconnected.").arg(config_.mainCamera));
+}
+
+void MainWindow::reopenLostCamera() {
+    // Listing the devices is what notices a camera plugged in again.
+    if (!camera_->DeviceNames().contains(config_.mainCamera)) return;
+    // The list is filled afresh; choosing the stored camera in it opens the
+    // preview again, as at start-up.
+    cameraLost_ = false;
+    fillDeviceList();
+    if (!previewRunning()) {
+        cameraLost_ = true;  // listed but not startable yet: tried again
+        preview_->showLost();
+        return;
+    }
+    log_.Write(LOG_INFO, "Camera back: %s", config_.mainCamera.toUtf8().constData());
+    restoreModeHelpGroup();
+}
+
+void MainWindow::reportSaveFailure(const QString& path) {
+    log_.Write(LOG_ERROR, "Fail to Save Image: %s", path.toUtf8().constData());
+    Handle_UpdateHelpTip(tr("Could not save %1").arg(QDir::toNativeSeparators(path)));
 }

@@ -71,15 +71,19 @@ void MainWindow::enlargeToPseudoResolution(const QString& path) {
     qDebug() << "Change to New Res:" << target.width() << "*" << target.height();
 }
 
-void MainWindow::Handle_CurrentControlModeChanged(int cm) {
-    takePhotoButton_->setFocus();
-    switch (cm) {
+void MainWindow::restoreModeHelpGroup() {
+    switch (modeBar_->controlMode()) {
     case DocMode: helpTip_->SetGroup(1); break;
     case IDMode: helpTip_->SetGroup(3); break;
     case SheetMode: helpTip_->SetGroup(4); break;
     case BookMode: helpTip_->SetGroup(2); break;
     default: break;
     }
+}
+
+void MainWindow::Handle_CurrentControlModeChanged(int cm) {
+    takePhotoButton_->setFocus();
+    if (!cameraLost_) restoreModeHelpGroup();
     turnLeftButton_->setVisible(cm == DocMode);
     turnRightButton_->setVisible(cm == DocMode);
     if (!config_.rememberLastSelection || !camera_) return;

@@ -32,4 +32,7 @@ struct SheetScene {
 // cannot be encoded.
 SheetScene drawQrSheet(cv::Size size, uint32_t seed, const SheetOptions& options = {});
 
+// The seed of the demo camera's QR-code sheet.
+constexpr uint32_t kDemoSheetSeed = 204;
+
 }  // namespace vellora::scenes
