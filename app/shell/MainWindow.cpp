@@ -342,6 +342,8 @@ void MainWindow::Handle_LoadTimerout() {
         saveConfig();
         auto* guide = new Dialog_Navigate(this);
         guide->setAttribute(Qt::WA_DeleteOnClose);
+        // Its pictures point at the window's parts: it lies over the window.
+        guide->move(frameGeometry().center() - guide->rect().center());
         guide->show();
         qDebug() << "Navigate_Dialog_Show";
     }
