@@ -26,6 +26,12 @@
         <source>Opening Device...</source>
         <translation>Gerät wird geöffnet...</translation>
     </message>
+    <message>
+        <source>The camera was disconnected.
+The picture comes back when it is connected again.</source>
+        <translation>Die Kamera wurde getrennt.
+Das Bild kehrt zurück, sobald sie wieder angeschlossen ist.</translation>
+    </message>
 </context>
 <context>
     <name>CPreConfigBar</name>
@@ -521,6 +527,14 @@
 %1</source>
         <translation>Das Texterkennungsprogramm konnte nicht gestartet werden:
 %1</translation>
+    </message>
+    <message>
+        <source>The camera &quot;%1&quot; was disconnected.</source>
+        <translation>Die Kamera „%1“ wurde getrennt.</translation>
+    </message>
+    <message>
+        <source>Could not save %1</source>
+        <translation>%1 konnte nicht gespeichert werden</translation>
     </message>
 </context>
 <context>

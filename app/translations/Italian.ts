@@ -26,6 +26,12 @@
         <source>Opening Device...</source>
         <translation>Apertura dispositivo...</translation>
     </message>
+    <message>
+        <source>The camera was disconnected.
+The picture comes back when it is connected again.</source>
+        <translation>La fotocamera è stata scollegata.
+L&apos;immagine torna quando viene ricollegata.</translation>
+    </message>
 </context>
 <context>
     <name>CPreConfigBar</name>
@@ -521,6 +527,14 @@
     <message>
         <source>Failure to start preview</source>
         <translation>Impossibile avviare l&apos;anteprima</translation>
+    </message>
+    <message>
+        <source>The camera &quot;%1&quot; was disconnected.</source>
+        <translation>La fotocamera «%1» è stata scollegata.</translation>
+    </message>
+    <message>
+        <source>Could not save %1</source>
+        <translation>Impossibile salvare %1</translation>
     </message>
 </context>
 <context>

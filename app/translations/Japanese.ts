@@ -26,6 +26,12 @@
         <source>Opening Device...</source>
         <translation>デバイスを開いています...</translation>
     </message>
+    <message>
+        <source>The camera was disconnected.
+The picture comes back when it is connected again.</source>
+        <translation>カメラの接続が切れました。
+再接続すると映像が戻ります。</translation>
+    </message>
 </context>
 <context>
     <name>CPreConfigBar</name>
@@ -521,6 +527,14 @@
     <message>
         <source>Failure to start preview</source>
         <translation>プレビューを開始できません</translation>
+    </message>
+    <message>
+        <source>The camera &quot;%1&quot; was disconnected.</source>
+        <translation>カメラ「%1」の接続が切れました。</translation>
+    </message>
+    <message>
+        <source>Could not save %1</source>
+        <translation>%1 を保存できませんでした</translation>
     </message>
 </context>
 <context>

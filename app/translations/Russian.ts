@@ -26,6 +26,12 @@
         <source>Opening Device...</source>
         <translation>Открытие устройства...</translation>
     </message>
+    <message>
+        <source>The camera was disconnected.
+The picture comes back when it is connected again.</source>
+        <translation>Камера отключена.
+Изображение вернётся, когда она снова будет подключена.</translation>
+    </message>
 </context>
 <context>
     <name>CPreConfigBar</name>
@@ -521,6 +527,14 @@
     <message>
         <source>Failure to start preview</source>
         <translation>Не удалось запустить просмотр</translation>
+    </message>
+    <message>
+        <source>The camera &quot;%1&quot; was disconnected.</source>
+        <translation>Камера «%1» отключена.</translation>
+    </message>
+    <message>
+        <source>Could not save %1</source>
+        <translation>Не удалось сохранить %1</translation>
     </message>
 </context>
 <context>

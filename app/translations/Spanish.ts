@@ -26,6 +26,12 @@
         <source>Opening Device...</source>
         <translation>Abriendo dispositivo...</translation>
     </message>
+    <message>
+        <source>The camera was disconnected.
+The picture comes back when it is connected again.</source>
+        <translation>La cámara se ha desconectado.
+La imagen vuelve cuando se conecte de nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>CPreConfigBar</name>
@@ -521,6 +527,14 @@
     <message>
         <source>Failure to start preview</source>
         <translation>No se pudo iniciar la vista previa</translation>
+    </message>
+    <message>
+        <source>The camera &quot;%1&quot; was disconnected.</source>
+        <translation>La cámara «%1» se ha desconectado.</translation>
+    </message>
+    <message>
+        <source>Could not save %1</source>
+        <translation>No se pudo guardar %1</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,12 @@
         <source>Opening Device...</source>
         <translation>Opening Device...</translation>
     </message>
+    <message>
+        <source>The camera was disconnected.
+The picture comes back when it is connected again.</source>
+        <translation>The camera was disconnected.
+The picture comes back when it is connected again.</translation>
+    </message>
 </context>
 <context>
     <name>CPreConfigBar</name>
@@ -521,6 +527,14 @@
     <message>
         <source>Failure to start preview</source>
         <translation>Failure to start preview</translation>
+    </message>
+    <message>
+        <source>The camera &quot;%1&quot; was disconnected.</source>
+        <translation>The camera &quot;%1&quot; was disconnected.</translation>
+    </message>
+    <message>
+        <source>Could not save %1</source>
+        <translation>Could not save %1</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,12 @@
         <source>Opening Device...</source>
         <translation>Ouverture de l&apos;appareil...</translation>
     </message>
+    <message>
+        <source>The camera was disconnected.
+The picture comes back when it is connected again.</source>
+        <translation>La caméra a été déconnectée.
+L&apos;image revient dès qu&apos;elle est reconnectée.</translation>
+    </message>
 </context>
 <context>
     <name>CPreConfigBar</name>
@@ -521,6 +527,14 @@
     <message>
         <source>Failure to start preview</source>
         <translation>Impossible de démarrer l&apos;aperçu</translation>
+    </message>
+    <message>
+        <source>The camera &quot;%1&quot; was disconnected.</source>
+        <translation>La caméra « %1 » a été déconnectée.</translation>
+    </message>
+    <message>
+        <source>Could not save %1</source>
+        <translation>Impossible d&apos;enregistrer %1</translation>
     </message>
 </context>
 <context>

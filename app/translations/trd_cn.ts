@@ -26,6 +26,12 @@
         <source>Opening Device...</source>
         <translation>正在開啟裝置...</translation>
     </message>
+    <message>
+        <source>The camera was disconnected.
+The picture comes back when it is connected again.</source>
+        <translation>攝像頭已斷開連接。
+重新連接後畫面會自動恢復。</translation>
+    </message>
 </context>
 <context>
     <name>CPreConfigBar</name>
@@ -521,6 +527,14 @@
     <message>
         <source>Failure to start preview</source>
         <translation>無法啟動預覽</translation>
+    </message>
+    <message>
+        <source>The camera &quot;%1&quot; was disconnected.</source>
+        <translation>攝像頭「%1」已斷開連接。</translation>
+    </message>
+    <message>
+        <source>Could not save %1</source>
+        <translation>無法儲存 %1</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,12 @@
         <source>Opening Device...</source>
         <translation>正在打开设备...</translation>
     </message>
+    <message>
+        <source>The camera was disconnected.
+The picture comes back when it is connected again.</source>
+        <translation>摄像头已断开连接。
+重新连接后画面会自动恢复。</translation>
+    </message>
 </context>
 <context>
     <name>CPreConfigBar</name>
@@ -521,6 +527,14 @@
     <message>
         <source>Failure to start preview</source>
         <translation>无法启动预览</translation>
+    </message>
+    <message>
+        <source>The camera &quot;%1&quot; was disconnected.</source>
+        <translation>摄像头“%1”已断开连接。</translation>
+    </message>
+    <message>
+        <source>Could not save %1</source>
+        <translation>无法保存 %1</translation>
     </message>
 </context>
 <context>
