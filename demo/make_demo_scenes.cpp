@@ -84,6 +84,17 @@ std::vector<cv::Point2f> rotatedRect(cv::Point2f centre, cv::Size2f size, float 
     return {pts[1], pts[2], pts[3], pts[0]};
 }
 
+// The text with words dropped from its end until it fits the width.
+std::string fitted(std::string text, int maxWidth, int font, double scale, int thickness) {
+    int baseline = 0;
+    while (cv::getTextSize(text, font, scale, thickness, &baseline).width > maxWidth) {
+        const size_t space = text.rfind(' ');
+        if (space == std::string::npos) break;
+        text.resize(space);
+    }
+    return text;
+}
+
 cv::Mat pageOnDesk() {
     cv::Mat page(1400, 990, CV_8UC3, cv::Scalar(246, 248, 250));
     std::mt19937 rng(7);
@@ -91,11 +102,13 @@ cv::Mat pageOnDesk() {
                 cv::Scalar(40, 40, 40), 3, cv::LINE_AA);
     cv::line(page, {80, 170}, {910, 170}, cv::Scalar(90, 90, 90), 2);
     int y = 240;
-    for (int para = 0; para < 5; ++para) {
+    for (int para = 0; para < 4; ++para) {  // the signature box below them
         for (int line = 0; line < 5; ++line, y += 42) {
             const int words = line == 4 ? 5 : 9;
-            cv::putText(page, pseudoWords(rng, words), {80, y}, cv::FONT_HERSHEY_SIMPLEX, 0.85,
-                        cv::Scalar(55, 55, 55), 2, cv::LINE_AA);
+            // Within the margins: the text ends before the page does.
+            const std::string text = fitted(pseudoWords(rng, words), 830, cv::FONT_HERSHEY_SIMPLEX, 0.85, 2);
+            cv::putText(page, text, {80, y}, cv::FONT_HERSHEY_SIMPLEX, 0.85, cv::Scalar(55, 55, 55), 2,
+                        cv::LINE_AA);
         }
         y += 30;
     }
