@@ -1,24 +1,30 @@
-// Measures the live preview of the main window with the demo document camera
-// at 3264 x 2448 MJPG:
+// Measures the live preview of the main window with the demo document camera,
+// for one of its stream formats or for all of them in one run:
 //   1. the rate at which the camera library hands out new frames, polled as
 //      fast as the binding allows (no window);
-//   2. the real window: frames shown per second and the GUI-thread time of
-//      each poll tick, with the corner detection of every third frame and
+//   2. the real window, its preview opened in that format through the
+//      settings zone's lists: frames shown per second and the GUI-thread time
+//      of each poll tick, with the corner detection of every third frame and
 //      with detection switched off.
+// The window polls MJPG streams every 60 ms and YUY2 streams every 800 ms;
+// the table's "poll" column gives the interval each row ran with.
 // The measuring camera shows the demo scenes, one sample each, every scene
-// carrying its sample number (mod 16) as four black or white squares; so
+// carrying its sample number (mod 32) as five black or white squares; so
 // the number of camera samples between two shown frames is known, and with
 // it how many frames the library handed out that the window never showed.
 //
-//   preview_rate [seconds per phase, default 15]
-// Run it under a display (xvfb-run) to include painting as the user sees it.
+//   preview_rate [seconds per phase, default 15] [all | FORMAT WxH]
+// FORMAT is MJPG or YUY2; without a format: MJPG 3264x2448. Run it under a
+// display (xvfb-run) to include painting as the user sees it.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QPainter>
 #include <QLibrary>
+#include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -26,20 +32,31 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <numeric>
 #include <vector>
 
+#include "demo_manifest.h"
 #include "CCameraInterface.h"
 #include "CCameraPreview.h"
 #include "ConfigStore.h"
 #include "MainWindow.h"
+#include "SettingsZone.h"
 
 namespace {
 
-constexpr int kWidth = 3264;
-constexpr int kHeight = 2448;
+// The demo document camera's stream formats, in its driver order.
+struct StreamFormat {
+    const char* name;
+    int code;  // the camera library's format code
+    int width, height;
+};
+constexpr StreamFormat kFormats[] = {
+    {"MJPG", 1, 3264, 2448}, {"MJPG", 1, 2592, 1944}, {"MJPG", 1, 2048, 1536}, {"MJPG", 1, 1600, 1200},
+    {"MJPG", 1, 1280, 960},  {"MJPG", 1, 640, 480},   {"YUY2", 2, 640, 480},   {"YUY2", 2, 1280, 960},
+};
+constexpr int kCameraFps = 15;
 
-constexpr int kCodes = 16;
+constexpr int kBits = 5;
+constexpr int kCodes = 1 << kBits;
 constexpr int kSceneWidth = 1632;
 constexpr int kSquare = 120;
 
@@ -52,7 +69,7 @@ int sampleCode(const QImage& frame) {
     if (frame.isNull()) return -1;
     const double scale = double(frame.width()) / kSceneWidth;
     int code = 0;
-    for (int bit = 0; bit < 4; ++bit) {
+    for (int bit = 0; bit < kBits; ++bit) {
         const QPoint centre = codeSquare(bit, scale).center();
         if (!frame.rect().contains(centre)) return -1;
         const QRgb pixel = frame.pixel(centre);
@@ -70,10 +87,13 @@ bool writeScenes(const QString& demoScenes, const QString& folder) {
     if (names.isEmpty()) return false;
     for (int i = 0; i < kCodes; ++i) {
         QImage scene(demoScenes + "/" + names[i % names.size()]);
-        if (scene.width() != kSceneWidth) return false;
+        if (scene.isNull()) return false;
+        // The squares are drawn at the 4:3 scene size the decoder expects.
+        if (scene.width() != kSceneWidth)
+            scene = scene.scaled(kSceneWidth, kSceneWidth * 3 / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scene = scene.convertToFormat(QImage::Format_RGB888);
         QPainter painter(&scene);
-        for (int bit = 0; bit < 4; ++bit)
+        for (int bit = 0; bit < kBits; ++bit)
             painter.fillRect(codeSquare(bit, 1.0), (i >> bit) & 1 ? Qt::white : Qt::black);
         painter.end();
         if (!scene.save(QString("%1/%2.png").arg(folder).arg(i, 2, 10, QChar('0')))) return false;
@@ -86,39 +106,30 @@ int samplesBetween(int from, int to) {
     return ((to - from) % kCodes + kCodes) % kCodes;
 }
 
+// The demo camera at its formats, one numbered sample per scene.
 QString writeManifest(const QString& dir, const QString& scenes) {
     const QString path = dir + "/manifest.yml";
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return QString();
-    QTextStream out(&file);
-    out << "%YAML:1.0\n---\ndevices:\n"
-        << "  - name: \"Vellora Demo Document Camera\"\n"
-        << "    path: \"usb#vid_2b7e&pid_d0c1#demo-1#/dev/video-demo0\"\n"
-        << "    fps: 15\n"
-        << "    source: \"" << scenes << "\"\n"
-        << "    framesPerImage: 1\n"
-        << "    jpegQuality: 88\n"
-        << "    capabilities:\n"
-        << "      - { format: \"MJPG\", width: " << kWidth << ", height: " << kHeight << " }\n"
-        << "      - { format: \"MJPG\", width: 640, height: 480 }\n"
-        << "    videoProperties:\n"
-        << "      brightness: { min: -64, max: 64, step: 1, default: 0, value: 0, flags: 2 }\n"
-        << "    cameraProperties:\n"
-        << "      focus: { min: 0, max: 250, step: 5, default: 120, value: 120, flags: 1, capsFlags: 3 }\n";
-    return path;
+    vellora::demo::DocumentCamera camera;
+    camera.source = scenes.toStdString();
+    camera.fps = kCameraFps;
+    camera.framesPerImage = 1;
+    return vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera", path.toStdString(), camera) ? path
+                                                                                                  : QString();
 }
 
 struct Stats {
-    double mean = 0, worst = 0;
+    double median = 0, worst = 0;
     int count = 0;
 };
 
-Stats stats(const std::vector<double>& ms) {
+Stats stats(std::vector<double> ms) {
     Stats s;
     s.count = int(ms.size());
     if (ms.empty()) return s;
-    s.mean = std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size();
-    s.worst = *std::max_element(ms.begin(), ms.end());
+    std::sort(ms.begin(), ms.end());
+    const size_t middle = ms.size() / 2;
+    s.median = ms.size() % 2 ? ms[middle] : (ms[middle - 1] + ms[middle]) / 2;
+    s.worst = ms.back();
     return s;
 }
 
@@ -127,7 +138,7 @@ Stats stats(const std::vector<double>& ms) {
 // nothing, so this is the camera's rate after the library's drop rule).
 std::atomic<int> g_delivered{0};
 std::atomic<int> g_samples{0};
-int g_lastCode = -1;  // capture thread only
+int g_lastCode = -1;  // capture thread only, while a stream runs
 
 int32_t countFrame(unsigned char* frame, int32_t width, int32_t height, int32_t) {
     g_delivered.fetch_add(1, std::memory_order_relaxed);
@@ -144,48 +155,82 @@ int32_t countFrame(unsigned char* frame, int32_t width, int32_t height, int32_t)
 struct LibraryFigures {
     double framesPerSecond = -1;
     double framesPerSample = 0;  // the share of camera samples handed out
+    qint64 firstFrameMs = -1;    // from the start to the first frame handed out
 };
 
-LibraryFigures libraryRate(const QString& programDir, int seconds) {
-    LibraryFigures figures;
-    QLibrary library(CCameraInterface::LibraryPath(programDir, CCameraInterface::Role::ViceCamera));
-    if (!library.load()) return figures;
-    auto init = reinterpret_cast<decltype(&ZELK_Camctl_Init)>(library.resolve("ZELK_Camctl_Init"));
-    auto devices = reinterpret_cast<decltype(&ZELK_Camctl_GetDeviceList)>(library.resolve("ZELK_Camctl_GetDeviceList"));
-    auto resolutions =
-        reinterpret_cast<decltype(&ZELK_Camctl_GetResolutionList)>(library.resolve("ZELK_Camctl_GetResolutionList"));
-    auto start = reinterpret_cast<decltype(&ZELK_Camctl_StartPreview)>(library.resolve("ZELK_Camctl_StartPreview"));
-    auto stop = reinterpret_cast<decltype(&ZELK_Camctl_StopPreview)>(library.resolve("ZELK_Camctl_StopPreview"));
-    if (!init || !devices || !resolutions || !start || !stop) return figures;
-    const CameraInitConfig config = {1, 0, &countFrame};
-    DeviceRecord list[4];
-    ResolutionRecord modes[16];
-    if (init(&config) != 1 || devices(list, 4) < 1) return figures;
-    const int count = resolutions(0, modes, 16);
-    int entry = -1;
-    for (int i = 0; i < count; ++i) {
-        if (modes[i].width == kWidth && modes[i].height == kHeight && modes[i].format == 1) entry = i;
+// A copy of the camera library of its own (a file of its own in folder, so
+// that its state is not shared with the window's copies, the second-camera
+// copy included), started in one format at a time while the window's
+// preview is closed.
+class LibraryProbe {
+public:
+    bool load(const QString& programDir, const QString& folder) {
+        const QString copy = folder + "/ZELK_CamCtl_Probe.so";
+        if (!QFile::copy(CCameraInterface::LibraryPath(programDir, CCameraInterface::Role::MainCamera), copy))
+            return false;
+        library_.setFileName(copy);
+        if (!library_.load()) return false;
+        auto init = reinterpret_cast<decltype(&ZELK_Camctl_Init)>(library_.resolve("ZELK_Camctl_Init"));
+        auto devices =
+            reinterpret_cast<decltype(&ZELK_Camctl_GetDeviceList)>(library_.resolve("ZELK_Camctl_GetDeviceList"));
+        auto resolutions = reinterpret_cast<decltype(&ZELK_Camctl_GetResolutionList)>(
+            library_.resolve("ZELK_Camctl_GetResolutionList"));
+        start_ = reinterpret_cast<decltype(&ZELK_Camctl_StartPreview)>(library_.resolve("ZELK_Camctl_StartPreview"));
+        stop_ = reinterpret_cast<decltype(&ZELK_Camctl_StopPreview)>(library_.resolve("ZELK_Camctl_StopPreview"));
+        if (!init || !devices || !resolutions || !start_ || !stop_) return false;
+        const CameraInitConfig config = {1, 0, &countFrame};
+        DeviceRecord list[4];
+        if (init(&config) != 1 || devices(list, 4) < 1) return false;
+        modeCount_ = resolutions(0, modes_, kMaxModes);
+        return modeCount_ > 0;
     }
-    if (entry < 0 || start(0, entry) != 1) return figures;
-    QThread::msleep(1500);  // let the stream settle
-    QElapsedTimer clock;
-    const int before = g_delivered.load();
-    const int samplesBefore = g_samples.load();
-    clock.start();
-    QThread::msleep(seconds * 1000);
-    const int delivered = g_delivered.load() - before;
-    const int samples = g_samples.load() - samplesBefore;
-    figures.framesPerSecond = delivered * 1000.0 / clock.elapsed();
-    figures.framesPerSample = samples > 0 ? double(delivered) / samples : 0;
-    stop();
-    return figures;
-}
+
+    LibraryFigures measure(const StreamFormat& format, int seconds) {
+        LibraryFigures figures;
+        int entry = -1;
+        for (int i = 0; i < modeCount_ && entry < 0; ++i) {
+            if (modes_[i].width == format.width && modes_[i].height == format.height &&
+                modes_[i].format == format.code)
+                entry = i;
+        }
+        g_lastCode = -1;  // no stream runs now
+        if (entry < 0 || start_(0, entry) != 1) return figures;
+        // The camera makes its samples for the size first; then the stream
+        // settles.
+        const int first = g_delivered.load();
+        QElapsedTimer waiting;
+        waiting.start();
+        while (g_delivered.load() == first && waiting.elapsed() < 30000) QThread::msleep(1);
+        figures.firstFrameMs = waiting.elapsed();
+        while (g_delivered.load() - first < 3 && waiting.elapsed() < 30000) QThread::msleep(10);
+        QThread::msleep(1000);
+        QElapsedTimer clock;
+        const int before = g_delivered.load();
+        const int samplesBefore = g_samples.load();
+        clock.start();
+        QThread::msleep(seconds * 1000);
+        const int delivered = g_delivered.load() - before;
+        const int samples = g_samples.load() - samplesBefore;
+        figures.framesPerSecond = delivered * 1000.0 / clock.elapsed();
+        figures.framesPerSample = samples > 0 ? double(delivered) / samples : 0;
+        stop_();
+        return figures;
+    }
+
+private:
+    static constexpr int kMaxModes = 16;
+    QLibrary library_;
+    decltype(&ZELK_Camctl_StartPreview) start_ = nullptr;
+    decltype(&ZELK_Camctl_StopPreview) stop_ = nullptr;
+    ResolutionRecord modes_[kMaxModes] = {};
+    int modeCount_ = 0;
+};
 
 struct WindowFigures {
     double ticksPerSecond = 0;
     double shownPerSecond = 0;
     double samplesPerSecond = 0;
-    Stats plain, detecting, paint, detect;
+    Stats ticks, plain, detecting, paint, detect;
 };
 
 // Phase 2: the real window, its poll timer driving its own GetFrameBuffer;
@@ -228,8 +273,12 @@ WindowFigures measureWindow(MainWindow& window, bool detection, int seconds) {
     } paintTimer;
     preview->label()->installEventFilter(&paintTimer);
 
-    std::vector<double> plain, detecting;
+    std::vector<double> all, plain, detecting;
     int shown = 0, ticks = 0, samples = 0, lastCode = -1;
+    // Samples and shown frames are counted from the first tick with a
+    // readable number to the last one, and divided by that span (at 800 ms
+    // ticks the phase's length would understate them).
+    double firstCoded = 0, lastCoded = 0;
     QTimer* poll = window.framePollTimer();
     QObject::disconnect(poll, &QTimer::timeout, &window, &MainWindow::GetFrameBuffer);
     QElapsedTimer total;
@@ -240,6 +289,7 @@ WindowFigures measureWindow(MainWindow& window, bool detection, int seconds) {
         window.GetFrameBuffer();
         const double ms = tick.nsecsElapsed() / 1e6;
         ++ticks;
+        all.push_back(ms);
         (detectedThisTick ? detecting : plain).push_back(ms);
         const int code = sampleCode(window.camera()->LastFrame());
         if (code >= 0) {
@@ -247,7 +297,10 @@ WindowFigures measureWindow(MainWindow& window, bool detection, int seconds) {
                 const int advanced = samplesBetween(lastCode, code);
                 samples += advanced;
                 if (advanced > 0) ++shown;
+            } else {
+                firstCoded = total.nsecsElapsed() / 1e9;
             }
+            lastCoded = total.nsecsElapsed() / 1e9;
             lastCode = code;
         }
     });
@@ -258,10 +311,13 @@ WindowFigures measureWindow(MainWindow& window, bool detection, int seconds) {
     QObject::disconnect(connection);
     QObject::connect(poll, &QTimer::timeout, &window, &MainWindow::GetFrameBuffer);
     preview->label()->removeEventFilter(&paintTimer);
+    preview->setProcessing(processing);  // the window's own detectors again
 
     figures.ticksPerSecond = ticks / elapsed;
-    figures.shownPerSecond = shown / elapsed;
-    figures.samplesPerSecond = samples / elapsed;
+    const double span = lastCoded - firstCoded;
+    figures.shownPerSecond = span > 0 ? shown / span : 0;
+    figures.samplesPerSecond = span > 0 ? samples / span : 0;
+    figures.ticks = stats(all);
     figures.plain = stats(plain);
     figures.detecting = stats(detecting);
     figures.paint = stats(paintTimer.ms);
@@ -279,24 +335,135 @@ void print(const char* title, const WindowFigures& f, const LibraryFigures& libr
     std::printf("  frames handed out per second   %6.2f  (camera samples %.2f/s)\n", handedOut,
                 f.samplesPerSecond);
     std::printf("  new frames shown per second    %6.2f  (%.2f x min(handed out, ticks))\n", f.shownPerSecond,
-                f.shownPerSecond / showable);
-    std::printf("  tick without detection         mean %6.2f ms  worst %6.2f ms  (%d ticks)\n", f.plain.mean,
+                showable > 0 ? f.shownPerSecond / showable : 0.0);
+    std::printf("  tick without detection         median %6.2f ms  max %6.2f ms  (%d ticks)\n", f.plain.median,
                 f.plain.worst, f.plain.count);
     if (f.detecting.count > 0) {
-        std::printf("  tick with detection            mean %6.2f ms  worst %6.2f ms  (%d ticks)\n",
-                    f.detecting.mean, f.detecting.worst, f.detecting.count);
-        std::printf("    of which the detector call   mean %6.2f ms  worst %6.2f ms\n", f.detect.mean,
+        std::printf("  tick with detection            median %6.2f ms  max %6.2f ms  (%d ticks)\n",
+                    f.detecting.median, f.detecting.worst, f.detecting.count);
+        std::printf("    of which the detector call   median %6.2f ms  max %6.2f ms\n", f.detect.median,
                     f.detect.worst);
     }
-    std::printf("  label paint                    mean %6.2f ms  worst %6.2f ms  (%d paints)\n", f.paint.mean,
+    std::printf("  label paint                    median %6.2f ms  max %6.2f ms  (%d paints)\n", f.paint.median,
                 f.paint.worst, f.paint.count);
+}
+
+// Runs the event loop for ms milliseconds.
+void idle(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Waits until the window has fetched count new frames of this size.
+bool waitForFrames(MainWindow& window, QSize size, int count, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = window.camera()->LastFrame().cacheKey();
+    int seen = 0;
+    while (seen < count && clock.elapsed() < timeoutMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QImage& frame = window.camera()->LastFrame();
+        if (frame.cacheKey() != last && frame.size() == size) ++seen;
+        last = frame.cacheKey();
+    }
+    return seen >= count;
+}
+
+// Opens the window's preview in this format the way a user does: Close,
+// the format and resolution chosen in the settings zone, Open. An empty
+// answer means the preview runs in that format and shows its frames.
+QString openFormat(MainWindow& window, const StreamFormat& format) {
+    SettingsZone* zone = window.settingsZone();
+    if (window.previewRunning()) zone->pBtn_OpenDevice->click();
+    if (window.previewRunning()) return QStringLiteral("the preview did not close");
+    const int formatIndex = zone->pCombo_Format->findText(QLatin1String(format.name));
+    const int sizeIndex = zone->pCombo_Resolution->findText(QString("%1*%2").arg(format.width).arg(format.height));
+    if (formatIndex < 0 || sizeIndex < 0) return QStringLiteral("the settings zone does not list it");
+    zone->pCombo_Format->setCurrentIndex(formatIndex);
+    zone->pCombo_Resolution->setCurrentIndex(sizeIndex);
+    zone->pBtn_OpenDevice->click();
+    if (!window.previewRunning()) return QStringLiteral("the preview did not open");
+    // The camera makes its samples for the new size before the first one
+    // comes; then the stream settles for several ticks and the first
+    // detections.
+    if (!waitForFrames(window, QSize(format.width, format.height), 3, 30000))
+        return QStringLiteral("the window got no frame of that size within 30 s");
+    idle(std::max(1500, 3 * window.framePollTimer()->interval()));
+    return QString();
+}
+
+struct Row {
+    StreamFormat format;
+    QString error;
+    int poll = 0;
+    LibraryFigures library;
+    WindowFigures detecting, plain;
+};
+
+void printTable(const std::vector<Row>& rows, int seconds) {
+    std::printf("\nDemo document camera, %d frames/s nominal, %d s per phase; window on the real MainWindow\n",
+                kCameraFps, seconds);
+    std::printf("%-4s %-9s %5s %7s %7s %7s %7s %7s %7s %15s %15s %15s\n", "fmt", "size", "poll", "camera",
+                "library", "library", "window", "shown/s", "shown/s", "tick ms", "detect tick ms", "paint ms");
+    std::printf("%-4s %-9s %5s %7s %7s %7s %7s %7s %7s %15s %15s %15s\n", "", "", "ms", "samp/s", "new/s",
+                "1st ms", "ticks/s", "det on", "det off", "median / max", "median / max", "median / max");
+    for (const Row& r : rows) {
+        const QString size = QString("%1x%2").arg(r.format.width).arg(r.format.height);
+        if (!r.error.isEmpty()) {
+            std::printf("%-4s %-9s  not measured: %s\n", r.format.name, qPrintable(size), qPrintable(r.error));
+            continue;
+        }
+        const WindowFigures& f = r.detecting;
+        std::printf("%-4s %-9s %5d %7.2f %7.2f %7lld %7.2f %7.2f %7.2f %6.1f / %6.1f %6.1f / %6.1f %6.1f / %6.1f\n",
+                    r.format.name, qPrintable(size), r.poll, f.samplesPerSecond, r.library.framesPerSecond,
+                    r.library.firstFrameMs, f.ticksPerSecond, f.shownPerSecond, r.plain.shownPerSecond, f.ticks.median, f.ticks.worst,
+                    f.detecting.median, f.detecting.worst, f.paint.median, f.paint.worst);
+    }
+    std::printf("camera samp/s: the camera's samples per second seen by the window (detection on); library new/s:\n"
+                "the library alone, no window; library 1st ms: its start to its first frame (the demo camera\n"
+                "makes its samples for the size first); tick ms: GetFrameBuffer per poll tick with detection on (every\n"
+                "third frame), detect tick: the ticks that ran the detector; paint: the preview label's paints.\n"
+                "The window polls MJPG every 60 ms and YUY2 every 800 ms (poll column), so a YUY2 preview shows\n"
+                "at most 1.25 frames per second by design.\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Nothing of the user's is touched: settings, output and home are
+    // temporary, set before anything reads them; the folder outlives the
+    // application, which may still write settings as it ends.
+    QTemporaryDir temp;
+    if (!temp.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary folder\n");
+        return 1;
+    }
+    qputenv("HOME", temp.filePath("home").toUtf8());
+    qputenv("XDG_CONFIG_HOME", temp.filePath("config").toUtf8());
+    QDir().mkpath(temp.filePath("home"));
+    QDir::setCurrent(temp.path());  // the window's daily log goes there
+
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
+    std::vector<StreamFormat> formats;
+    const QString which = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("MJPG");
+    if (which == QLatin1String("all")) {
+        formats.assign(std::begin(kFormats), std::end(kFormats));
+    } else {
+        const QString size = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("3264x2448");
+        for (const StreamFormat& format : kFormats) {
+            if (which.compare(QLatin1String(format.name), Qt::CaseInsensitive) == 0 &&
+                size == QString("%1x%2").arg(format.width).arg(format.height))
+                formats.push_back(format);
+        }
+        if (formats.empty()) {
+            std::fprintf(stderr, "usage: preview_rate [seconds] [all | FORMAT WxH]; the demo camera has:\n");
+            for (const StreamFormat& format : kFormats)
+                std::fprintf(stderr, "  %s %dx%d\n", format.name, format.width, format.height);
+            return 2;
+        }
+    }
     const QString programDir = QStringLiteral(VELLORA_DIST_DIR);
     const QString scenes = programDir + "/demo/camera/scenes/document";
     if (!QDir(scenes).exists()) {
@@ -304,12 +471,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Nothing of the user's is touched: settings, output and home are
-    // temporary.
-    QTemporaryDir temp;
-    qputenv("HOME", temp.filePath("home").toUtf8());
-    qputenv("XDG_CONFIG_HOME", temp.filePath("config").toUtf8());
-    QDir().mkpath(temp.filePath("home"));
     const QString numbered = temp.filePath("scenes");
     if (!writeScenes(scenes, numbered)) {
         std::fprintf(stderr, "cannot write the numbered scenes\n");
@@ -326,14 +487,11 @@ int main(int argc, char** argv) {
     settings.baseDir = temp.filePath("out") + "/";
     ConfigStore::save(settings, config);
 
-    const LibraryFigures rate = libraryRate(programDir, seconds);
-    if (rate.framesPerSecond <= 0) {
-        std::fprintf(stderr, "the camera library did not start the demo camera\n");
+    LibraryProbe probe;
+    if (!probe.load(programDir, temp.path())) {
+        std::fprintf(stderr, "the camera library did not list the demo camera\n");
         return 1;
     }
-    std::printf("Demo camera, %d x %d MJPG, 15 frames/s, %d s per phase\n", kWidth, kHeight, seconds);
-    std::printf("camera library alone: %.2f new frames per second, %.2f of the camera's samples\n",
-                rate.framesPerSecond, rate.framesPerSample);
 
     MainWindowEnvironment environment;
     environment.programDir = programDir;
@@ -347,14 +505,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the window did not start the preview\n");
         return 1;
     }
-    const QImage* first = nullptr;
-    while (wait.elapsed() < 12000 && !(first = &window.camera()->LastFrame())->width())
-        QApplication::processEvents();
-    std::printf("window: poll interval %d ms, frame %d x %d\n", window.framePollTimer()->interval(),
-                window.camera()->LastFrame().width(), window.camera()->LastFrame().height());
 
-    print("window, detection on every third frame:", measureWindow(window, true, seconds), rate);
-    print("window, detection off:", measureWindow(window, false, seconds), rate);
+    std::vector<Row> rows;
+    for (const StreamFormat& format : formats) {
+        Row row;
+        row.format = format;
+        // The library alone first, with the window's preview closed.
+        SettingsZone* zone = window.settingsZone();
+        if (window.previewRunning()) zone->pBtn_OpenDevice->click();
+        row.library = probe.measure(format, seconds);
+        if (row.library.framesPerSecond <= 0) row.error = QStringLiteral("the camera library did not start it");
+        if (row.error.isEmpty()) row.error = openFormat(window, format);
+        if (row.error.isEmpty()) {
+            row.poll = window.framePollTimer()->interval();
+            std::printf("== %s %d x %d: camera library alone %.2f new frames per second, %.2f of the camera's "
+                        "samples, first frame %lld ms after the start; window poll interval %d ms, frame %d x %d\n",
+                        format.name, format.width, format.height, row.library.framesPerSecond,
+                        row.library.framesPerSample, row.library.firstFrameMs, row.poll, window.camera()->LastFrame().width(),
+                        window.camera()->LastFrame().height());
+            row.detecting = measureWindow(window, true, seconds);
+            print("window, detection on every third frame:", row.detecting, row.library);
+            row.plain = measureWindow(window, false, seconds);
+            print("window, detection off:", row.plain, row.library);
+        } else {
+            std::printf("== %s %d x %d: not measured: %s\n", format.name, format.width, format.height,
+                        qPrintable(row.error));
+        }
+        std::fflush(stdout);
+        rows.push_back(row);
+    }
+    printTable(rows, seconds);
     window.Handle_CloseApp();
     return 0;
 }

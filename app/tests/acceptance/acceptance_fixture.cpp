@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -14,6 +13,7 @@
 #include <cstdlib>
 
 #include "CCameraInterface.h"
+#include "demo_manifest.h"
 
 void AcceptanceTest::SetUp() {
     WindowTest::SetUp();
@@ -25,24 +25,12 @@ QString AcceptanceTest::demoScene(const QString& name) {
 }
 
 void AcceptanceTest::useDemoCamera(const QString& scene, const QString& faults) {
-    const QString demoDir = QStringLiteral(VELLORA_DIST_DIR "/demo/camera");
-    QFile shipped(demoDir + "/manifest.yml");
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
-    QString text = QString::fromUtf8(shipped.readAll());
-    // Scene paths become absolute: the manifest is written elsewhere.
-    const QString documentLine = QStringLiteral("    source: \"scenes/document\"\n");
-    ASSERT_TRUE(text.contains(documentLine));
-    QString replacement = QStringLiteral("    source: \"%1\"\n").arg(scene);
-    if (!faults.isEmpty()) replacement += QStringLiteral("    faults: %1\n").arg(faults);
-    text.replace(documentLine, replacement);
-    text.replace(QStringLiteral("source: \"scenes/"), QStringLiteral("source: \"%1/scenes/").arg(demoDir));
-
+    vellora::demo::DocumentCamera camera;
+    camera.source = scene.toStdString();
+    camera.faults = faults.toStdString();
     manifest_ = QString::fromStdString(cameraDir_.file("manifest.yml"));
     // Replaced in one step: the library re-reads it at every device listing.
-    QSaveFile out(manifest_);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text.toUtf8());
-    ASSERT_TRUE(out.commit());
+    ASSERT_TRUE(vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera", manifest_.toStdString(), camera));
     qputenv("ZELK_CAMCTL_VIRTUAL", manifest_.toUtf8());
 }
 

@@ -1,0 +1,27 @@
+// The demo cameras' manifest as the tests and measuring programs use it: the
+// shipped text with the document camera showing a scene of their choice,
+// optionally at another rate or with faults, and every scene path absolute
+// so that the manifest can be written anywhere.
+#pragma once
+
+#include <string>
+
+namespace vellora::demo {
+
+struct DocumentCamera {
+    std::string source;      // scene file or folder (absolute path)
+    double fps = 0;          // samples per second; 0: as shipped
+    int framesPerImage = 0;  // 0: as shipped
+    std::string faults;      // YAML flow map such as "{ removed: 1 }"; empty: none
+};
+
+// The shipped manifest text (of the folder demoDir) changed as asked; empty
+// when the text has no document camera to change.
+std::string manifestText(const std::string& shipped, const std::string& demoDir, const DocumentCamera& camera);
+
+// Reads <demoDir>/manifest.yml and writes the changed text to `path` in one
+// step (a temporary file renamed over it), so that a camera library reading
+// the file meanwhile sees the old or the new manifest, never half of one.
+bool writeManifest(const std::string& demoDir, const std::string& path, const DocumentCamera& camera);
+
+}  // namespace vellora::demo
