@@ -60,6 +60,9 @@ function(vellora_add_test target)
   if(ARG_DEPENDS)
     add_dependencies(${target} ${ARG_DEPENDS})
   endif()
+  # The test programs of each label, for a target that builds only those
+  # (vellora_tests_<label>, made at the end of the top-level list).
+  set_property(GLOBAL APPEND PROPERTY VELLORA_TESTS_${ARG_LABEL} ${target})
   # TIMEOUT <seconds>: each discovered test fails when it runs longer (a hang
   # becomes a failure instead of blocking the run).
   set(timeout "")
