@@ -4,9 +4,9 @@
 // of the GUI thread is measured and printed beside the memory figures.
 //
 //   VELLORA_SOAK_CAPTURES    number of captures (default 500)
-//   VELLORA_SOAK_RESOLUTION  the camera resolution as the list shows it
-//                            (default 1600*1200; "largest" for the camera's
-//                            largest)
+//   VELLORA_SOAK_RESOLUTION  the camera resolution as the list shows it, e.g.
+//                            1600*1200 (default "largest": the camera's
+//                            largest, where the window opens it)
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -68,7 +68,7 @@ TEST_F(AcceptanceTest, SoakManyDocumentCapturesLoseNoFileAndLevelOffInMemory) {
                              : 500;
     const QString resolution = qEnvironmentVariableIsSet("VELLORA_SOAK_RESOLUTION")
                                    ? qEnvironmentVariable("VELLORA_SOAK_RESOLUTION")
-                                   : QStringLiteral("1600*1200");
+                                   : QStringLiteral("largest");
     ASSERT_GE(captures, 50);
     useDemoCamera(demoScene("1-page-on-desk.png"));
     auto window = startOn(DocTab);
