@@ -205,6 +205,8 @@ private:
     void buildViceCamera();
     void stopViceCamPreview();
     void stopViceCameras();
+    // The preview stopped: the camera, size and format can be chosen again.
+    void enableCameraChoice();
     void watchCamera();
     void reopenLostCamera();
     void reportSaveFailure(const QString& path);

@@ -207,11 +207,7 @@ void MainWindow::Qbtn_Opendevice_Clicked() {
         framePollTimer_->stop();
         if (camera_->Stop() != 0) {
             preview_->showStopped();
-            for (QComboBox* list : {zone->pCombo_Devices, zone->pCombo_Resolution, zone->pCombo_Format}) {
-                list->setEnabled(true);
-                list->setCursor(Qt::PointingHandCursor);
-            }
-            zone->pBtn_OpenDevice->setText(tr("Open"));
+            enableCameraChoice();
             zone->pSlider_Brightness->setValue(0);
             zone->pSlider_Contrast->setValue(0);
             zone->pSlider_Saturation->setValue(0);
@@ -380,6 +376,15 @@ void MainWindow::Handle_GotTakePhoto(QImage* img) {
     takePhotoButton_->setEnabled(true);
 }
 
+void MainWindow::enableCameraChoice() {
+    SettingsZone* zone = settingsZone_;
+    for (QComboBox* list : {zone->pCombo_Devices, zone->pCombo_Resolution, zone->pCombo_Format}) {
+        list->setEnabled(true);
+        list->setCursor(Qt::PointingHandCursor);
+    }
+    zone->pBtn_OpenDevice->setText(tr("Open"));
+}
+
 void MainWindow::watchCamera() {
     if (!camera_ || previewOpen_ != 1) return;
     if (cameraLost_) {
@@ -400,11 +405,7 @@ void MainWindow::watchCamera() {
     camera_->Stop();
     takePhotoButton_->setEnabled(true);
     preview_->showLost();
-    settingsZone_->pBtn_OpenDevice->setText(tr("Open"));
-    for (QComboBox* list : {settingsZone_->pCombo_Devices, settingsZone_->pCombo_Resolution,
-                            settingsZone_->pCombo_Format}) {
-        list->setEnabled(true);
-    }
+    enableCameraChoice();
     helpTip_->SetGroup(HelpTip::kNoCameraGroup);
     Handle_UpdateHelpTip(tr("The camera \"%1\" was disconnected.").arg(config_.mainCamera));
 }

@@ -124,11 +124,6 @@ TEST_F(BookSheetFlowTest, DirectBookPagesFollowTheBoxes) {
     QTest::mouseClick(bar_->pChk_BookSaveDirectly, Qt::LeftButton);
     ASSERT_TRUE(bar_->pChk_BookSaveDirectly->isChecked());
 
-    const auto setBox = [](QCheckBox* box, bool on) {
-        // On the tick box itself: a short label leaves the box's middle empty.
-        if (box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-        ASSERT_EQ(box->isChecked(), on);
-    };
     const struct {
         bool flatten, colour, merge;
     } rows[] = {

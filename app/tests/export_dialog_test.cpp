@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -53,15 +52,6 @@ QList<QColor> corners(const QImage& image) {
     const int r = image.width() - 3, b = image.height() - 3;
     return {image.pixelColor(2, 2), image.pixelColor(r, 2), image.pixelColor(2, b),
             image.pixelColor(r, b)};
-}
-
-int runTool(const QString& program, const QStringList& args, QByteArray* output = nullptr) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    if (!process.waitForFinished(60000)) return -1;
-    if (output != nullptr) *output = process.readAll();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 class ExportDialogTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "qt_test_support.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <cstdlib>
 
@@ -24,4 +25,13 @@ QByteArray contents(const QString& path) {
 bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+int runTool(const QString& program, const QStringList& arguments, QByteArray* output) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) return -1;
+    if (output != nullptr) *output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }

@@ -16,6 +16,10 @@ QApplication& testApplication();
 QByteArray contents(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);
 
+// Runs an outside tool to its end (two minutes at most); its exit code, -1
+// when it did not run or end normally. `output` gets stdout and stderr.
+int runTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
+
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }

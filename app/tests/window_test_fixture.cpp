@@ -114,3 +114,9 @@ void sendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButton
                       widget->mapToGlobal(local), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
+
+void setBox(QCheckBox* box, bool on) {
+    // On the tick itself: a short label leaves the box's middle empty.
+    if (box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    ASSERT_EQ(box->isChecked(), on) << box->objectName().toStdString();
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <QPair>
 #include <QStringList>
@@ -68,6 +69,9 @@ public:
 private:
     QTimer timer_;
 };
+
+// Clicks a check box on its tick until it shows `on`.
+void setBox(QCheckBox* box, bool on);
 
 // Sends a mouse event as the platform would, at a point of the widget.
 void sendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButtons buttons);

@@ -50,12 +50,6 @@ void AcceptanceTest::clickTab(MainWindow& window, int index) {
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
 }
 
-void AcceptanceTest::setBox(QCheckBox* box, bool on) {
-    // On the tick itself: a short label leaves the box's middle empty.
-    if (box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    ASSERT_EQ(box->isChecked(), on) << box->objectName().toStdString();
-}
-
 bool AcceptanceTest::waitForSaved(int count, int ms) {
     return waitFor(
         [&] {

@@ -29,8 +29,6 @@ protected:
     // Starts the window, waits for the preview and clicks the mode's tab.
     std::unique_ptr<MainWindow> startOn(Tab tab);
     void clickTab(MainWindow& window, int index);
-    // Clicks a check box on its tick until it shows `on`.
-    static void setBox(QCheckBox* box, bool on);
     // Waits until `count` files were reported saved and exist on disk.
     bool waitForSaved(int count, int ms = 30000);
     QImage savedImage(int index) const;

@@ -18,7 +18,6 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPrinter>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -40,16 +39,6 @@
 #include "qt_test_support.h"
 
 namespace {
-
-// Runs an outside tool; its exit code, -1 when it did not run.
-int runTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) return -1;
-    if (output) *output = process.readAll();
-    return process.exitCode();
-}
 
 int pdfPages(const QString& pdf) {
     QByteArray info;
@@ -274,10 +263,10 @@ TEST_F(WorkflowTest, SecondCameraPictureIsMergedIntoTheCapture) {
     setStored([](AppConfig& config) { config.imageType = 2; });
     auto window = startSavingOriginals();
     SettingsZone* zone = window->settingsZone();
-    QTest::mouseClick(zone->pChk_OpenViceCam, Qt::LeftButton, {}, QPoint(6, zone->pChk_OpenViceCam->height() / 2));
+    setBox(zone->pChk_OpenViceCam, true);
     ASSERT_TRUE(window->viceRunning());
     ASSERT_TRUE(waitFor([&] { return !window->viceCamera()->Frame().isNull(); }));
-    QTest::mouseClick(zone->pChk_MergeSubCam, Qt::LeftButton, {}, QPoint(6, zone->pChk_MergeSubCam->height() / 2));
+    setBox(zone->pChk_MergeSubCam, true);
     ASSERT_TRUE(window->mergeFlag());
     zone->pCombo_VicePosition->setCurrentIndex(0);  // top left
 
