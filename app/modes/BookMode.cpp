@@ -102,7 +102,11 @@ void CPreConfigBar::captureBook(const QImage& frame) {
 
 void CPreConfigBar::SaveLeftRight(const QImage& left, const QImage& right) {
     if (config_ == nullptr) return;
-    EnsureOutputFolder(*config_);
+    QString reason;
+    if (!EnsureOutputFolder(*config_, &reason)) {
+        emit saveFailed(config_->baseDir, reason);
+        return;
+    }
     CImageNaming& naming = saver_.naming();
     naming.takeSettings(*config_);
     const QPair<QString, QString> paths = naming.NextPagePair(config_->baseDir, config_->imageType);

@@ -87,9 +87,9 @@ CPreConfigBar::CPreConfigBar(const QString& libraryDir, const QString& tempParen
     qrProcess_.Load(libraryDir);
 
     connect(&saver_, &CaptureSaver::saved, this, &CPreConfigBar::HandleSaveThreadSuccess);
-    connect(&saver_, &CaptureSaver::failed, this, [this](QString path) {
-        qDebug() << "Saving failed:" << path;
-        emit saveFailed(path);
+    connect(&saver_, &CaptureSaver::failed, this, [this](QString path, QString reason) {
+        qDebug() << "Saving failed:" << path << reason;
+        emit saveFailed(path, reason);
     });
     connect(&saver_, &CaptureSaver::sendFileNameAndImg, this, &CPreConfigBar::sendFileNameAndImg);
 

@@ -104,8 +104,9 @@ signals:
     void originImgWidgetCliked();
     void notOriginImgModeSignal();
     void sendFileNameAndImg(QString, QImage*);
-    // A capture could not be written to this path; no file was made.
-    void saveFailed(QString path);
+    // A capture could not be written to this path, for this reason; no file
+    // was made.
+    void saveFailed(QString path, QString reason);
 
 public slots:
     // Takes ownership of img.

@@ -60,7 +60,7 @@ void CPreConfigBar::keepSheet(const QImage& result, const QString& text) {
     if (config_ == nullptr) return;
     if (pChk_SheetRecordCode->isChecked()) {
         // The record lies beside the images, so the folder is made ready first.
-        AppendQrRecord(EnsureOutputFolder(*config_), text);
+        if (EnsureOutputFolder(*config_)) AppendQrRecord(config_->baseDir, text);
     }
     const QString name = nameFromCodes(text);
     if (!name.isEmpty() && pChk_SheetNameByCode->isChecked()) {

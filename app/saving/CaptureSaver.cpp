@@ -17,10 +17,20 @@ bool CaptureSaver::taken(const QString& path) const {
     return writing_.contains(path) || QFileInfo::exists(path);
 }
 
+bool CaptureSaver::folderReady() {
+    QString reason;
+    if (EnsureOutputFolder(*config_, &reason))
+        return true;
+    qDebug() << "Output folder not usable:" << config_->baseDir << reason;
+    emit failed(config_->baseDir, reason);
+    return false;
+}
+
 QString CaptureSaver::SaveCapture(const QImage& image) {
     if (image.isNull() || config_ == nullptr)
         return QString();
-    EnsureOutputFolder(*config_);
+    if (!folderReady())
+        return QString();
     naming_.takeSettings(*config_);
     const QString path = naming_.NextName(config_->baseDir, config_->imageType);
     qDebug() << path;
@@ -32,7 +42,8 @@ QString CaptureSaver::SaveCapture(const QImage& image) {
 QString CaptureSaver::SaveNamed(const QImage& image, const QString& name) {
     if (image.isNull() || config_ == nullptr)
         return QString();
-    EnsureOutputFolder(*config_);
+    if (!folderReady())
+        return QString();
     const QString ext = CImageNaming::extensionFor(config_->imageType);
     QString path = CImageNaming::joinPath(config_->baseDir, name + ext);
     for (int n = 1; taken(path); ++n)
@@ -60,7 +71,7 @@ QString CaptureSaver::startWrite(const QImage& image, const QString& path) {
     // before the thread is counted as done.
     connect(thread, &SaveThread::Signal_Finished, this, [this](QString p) { emit saved(p); },
             Qt::QueuedConnection);
-    connect(thread, &SaveThread::Signal_Failed, this, [this](QString p) { emit failed(p); },
+    connect(thread, &SaveThread::Signal_Failed, this, [this](QString p, QString reason) { emit failed(p, reason); },
             Qt::QueuedConnection);
     connect(thread, &QThread::finished, this, [this, path] {
         writing_.remove(path);

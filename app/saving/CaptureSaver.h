@@ -26,7 +26,8 @@ public:
 
     // Names the image by the settings' rule and writes a copy of it in the
     // background. Returns the path the file will have, or an empty string
-    // when nothing is written (no image, no settings).
+    // when nothing is written (no image, no settings, or an output folder
+    // that cannot take it: then failed() is emitted).
     QString SaveCapture(const QImage& image);
     // Writes under <output folder>/<name><extension>; a name already taken
     // gets "_1", "_2", ... so that no file is replaced.
@@ -39,11 +40,14 @@ signals:
     // Emitted on the GUI thread once a file is complete on disk.
     void saved(QString path);
     // Emitted on the GUI thread when a write failed; nothing was written.
-    void failed(QString path);
+    // reason: what went wrong, in the system's words where it has them.
+    void failed(QString path, QString reason);
     // Just before an image is marked and queued (nobody needs to listen).
     void sendFileNameAndImg(QString path, QImage* image);
 
 private:
+    // The output folder is ready; otherwise failed() names it and the reason.
+    bool folderReady();
     QString startWrite(const QImage& image, const QString& path);
     // Taken: something exists there, or a thread of this saver is writing it.
     bool taken(const QString& path) const;

@@ -2,7 +2,13 @@
 #include "ImageNaming.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 #include "AppConfig.h"
 
@@ -184,16 +190,34 @@ QString SanitizeName(const QString& text) {
     return out;
 }
 
-QString EnsureOutputFolder(AppConfig& config) {
-    bool ok = !config.baseDir.isEmpty();
-    if (ok) {
-        const QFileInfo info(config.baseDir);
-        if (!info.exists())
-            ok = QDir().mkdir(config.baseDir);
-        else
-            ok = info.isDir();  // a plain file of that name cannot take images
+bool EnsureOutputFolder(const AppConfig& config, QString* reason) {
+    QString scratch;
+    QString& why = reason ? *reason : scratch;
+    const QString& folder = config.baseDir;
+    if (folder.isEmpty()) {
+        why = QStringLiteral("no output folder is set");
+        return false;
     }
-    if (!ok)
-        config.baseDir = QDir::currentPath();
-    return config.baseDir;
+    QFileInfo info(folder);
+    if (!info.exists()) {
+        const QFileInfo parent(info.absolutePath());
+        if (!parent.isDir()) {
+            why = QStringLiteral("the folder that holds it does not exist");
+            return false;
+        }
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST) {
+            why = QStringLiteral("cannot create it: ") + QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        info.refresh();
+    }
+    if (!info.isDir()) {
+        why = QStringLiteral("not a folder");
+        return false;
+    }
+    if (!info.isWritable()) {
+        why = QStringLiteral("Permission denied");
+        return false;
+    }
+    return true;
 }

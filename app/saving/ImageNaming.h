@@ -70,7 +70,9 @@ private:
 // Replaces each of / \ ? . * | : < > by "_".
 QString SanitizeName(const QString& text);
 
-// The output folder of the settings, created (one level) when missing. When
-// it is empty or cannot be created, the settings record takes the current
-// working directory instead (in memory only). Returns the folder to use.
-QString EnsureOutputFolder(AppConfig& config);
+// Makes the output folder of the settings ready for a save: created again
+// (one level) when it is missing. False, with the reason in *reason (may be
+// null), when it is unset, cannot be created, is not a folder or cannot be
+// written into. The settings are never changed: a save goes to the folder
+// the operator chose or nowhere.
+bool EnsureOutputFolder(const AppConfig& config, QString* reason = nullptr);

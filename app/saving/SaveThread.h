@@ -22,9 +22,8 @@ public:
 signals:
     // From the worker thread, once the file is complete under its name.
     void Signal_Finished(QString path);
-    // From the worker thread, when nothing was written (the reason went to
-    // the debug output).
-    void Signal_Failed(QString path);
+    // From the worker thread, when nothing was written, with the reason.
+    void Signal_Failed(QString path, QString reason);
 
 protected:
     void run() override;

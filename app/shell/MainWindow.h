@@ -209,7 +209,7 @@ private:
     void enableCameraChoice();
     void watchCamera();
     void reopenLostCamera();
-    void reportSaveFailure(const QString& path);
+    void reportSaveFailure(const QString& path, const QString& reason);
     void restoreModeHelpGroup();
 
     MainWindowEnvironment environment_;

@@ -426,7 +426,7 @@ void MainWindow::reopenLostCamera() {
     restoreModeHelpGroup();
 }
 
-void MainWindow::reportSaveFailure(const QString& path) {
-    log_.Write(LOG_ERROR, "Fail to Save Image: %s", path.toUtf8().constData());
+void MainWindow::reportSaveFailure(const QString& path, const QString& reason) {
+    log_.Write(LOG_ERROR, "Fail to Save Image: %s (%s)", path.toUtf8().constData(), reason.toUtf8().constData());
     Handle_UpdateHelpTip(tr("Could not save %1").arg(QDir::toNativeSeparators(path)));
 }

@@ -228,13 +228,14 @@ TEST(ImageNamingTest, EnsureOutputFolder) {
         SCOPED_TRACE(row.what);
         AppConfig config;
         config.baseDir = row.baseDir;
-        const QString used = EnsureOutputFolder(config);
-        EXPECT_EQ(used, config.baseDir);
+        QString reason;
+        EXPECT_EQ(EnsureOutputFolder(config, &reason), row.kept) << reason.toStdString();
+        // The operator's choice stands either way.
+        EXPECT_EQ(config.baseDir, row.baseDir);
         if (row.kept) {
-            EXPECT_EQ(used, row.baseDir);
-            EXPECT_TRUE(QFileInfo(used).isDir());
+            EXPECT_TRUE(QFileInfo(row.baseDir).isDir());
         } else {
-            EXPECT_EQ(used, QDir::currentPath());
+            EXPECT_FALSE(reason.isEmpty());
         }
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("no")));
@@ -257,7 +258,7 @@ protected:
             EXPECT_FALSE(QImage(p).isNull()) << "reported before complete: " << p.toStdString();
             saved << p;
         });
-        QObject::connect(&saver, &CaptureSaver::failed, [this](QString p) { failed << p; });
+        QObject::connect(&saver, &CaptureSaver::failed, [this](QString p, QString) { failed << p; });
     }
 
     QTemporaryDir dir;
@@ -409,7 +410,7 @@ TEST(SaveThreadTest, FailuresLeaveNothingBehind) {
         QStringList finished, failedPaths;
         SaveThread thread;
         QObject::connect(&thread, &SaveThread::Signal_Finished, [&](QString p) { finished << p; });
-        QObject::connect(&thread, &SaveThread::Signal_Failed, [&](QString p) { failedPaths << p; });
+        QObject::connect(&thread, &SaveThread::Signal_Failed, [&](QString p, QString) { failedPaths << p; });
         thread.setImageType(0);
         EXPECT_EQ(thread.SetImage(noiseImage(100, 100), path), 1);
         thread.start();

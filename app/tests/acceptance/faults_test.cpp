@@ -69,7 +69,7 @@ TEST_F(AcceptanceTest, OutputFolderRemovedDuringSavesIsReportedAndMadeAgain) {
         QDir(outputFolder()).removeRecursively();
     });
     QStringList failed;
-    QObject::connect(bar_, &CPreConfigBar::saveFailed, [&](QString path) { failed << path; });
+    QObject::connect(bar_, &CPreConfigBar::saveFailed, [&](QString path, QString) { failed << path; });
     for (int i = 0; i < 3; ++i) capture(*window);
     ASSERT_TRUE(waitFor([&] { return failed.size() == 3; }, 10000)) << failed.size();
     EXPECT_EQ(failed, named);
