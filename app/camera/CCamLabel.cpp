@@ -11,16 +11,21 @@
 
 namespace camlabel {
 
-double baseScale(QSize frame, QSize label) {
+double baseScale(QSize frame, QSize label, bool quarterTurned) {
     // A label not laid out yet counts as one pixel wide and high.
-    const int rx = frame.width() / std::max(1, label.width());
-    const int ry = frame.height() / std::max(1, label.height());
+    const int lw = std::max(1, label.width());
+    const int lh = std::max(1, label.height());
+    const int rx = frame.width() / lw;
+    const int ry = frame.height() / lh;
     const int m = std::max(rx, ry);
-    return m > 1 ? m + 1.0 : 1.0;
+    const double rule = m > 1 ? m + 1.0 : 1.0;
+    const QSize shown = quarterTurned ? frame.transposed() : frame;
+    const double fit = std::max(double(shown.width()) / lw, double(shown.height()) / lh);
+    return std::max(rule, fit);
 }
 
-double effectiveScale(QSize frame, QSize label, double zoomOffset) {
-    return std::max(MinimumScale, baseScale(frame, label) + zoomOffset);
+double effectiveScale(QSize frame, QSize label, double zoomOffset, bool quarterTurned) {
+    return std::max(MinimumScale, baseScale(frame, label, quarterTurned) + zoomOffset);
 }
 
 QPoint rotateCornerPoint(QPoint point, int rotation, QSize frame) {
@@ -87,6 +92,7 @@ bool outlineColorForMode(int mode, QColor* color) {
 
 CCamLabel::CCamLabel(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignCenter);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     QFont labelFont = font();
     labelFont.setPointSize(16);
     setFont(labelFont);
@@ -122,12 +128,21 @@ void CCamLabel::clearOutlines() {
     update();
 }
 
+QSize CCamLabel::sizeHint() const {
+    return QSize(320, 240);
+}
+
+QSize CCamLabel::minimumSizeHint() const {
+    return QSize(160, 120);
+}
+
 void CCamLabel::setImage(const QImage& frame) {
     if (frame.isNull()) {
         return;
     }
-    m_baseScale = camlabel::baseScale(frame.size(), size());
-    m_scale = camlabel::effectiveScale(frame.size(), size(), m_zoomOffset);
+    const bool turned = m_overlayKind == camlabel::DocumentOverlay && (m_rotation == 1 || m_rotation == 3);
+    m_baseScale = camlabel::baseScale(frame.size(), size(), turned);
+    m_scale = camlabel::effectiveScale(frame.size(), size(), m_zoomOffset, turned);
     m_shownWidth = frame.width() / m_scale;
     m_shownHeight = frame.height() / m_scale;
 

@@ -25,13 +25,14 @@ constexpr double MinimumScale = 0.2;
 constexpr double ZoomStep = 0.2;
 
 // Frame pixels per screen pixel before zooming: with m the larger of the
-// integer ratios frame/label per axis, m + 1 when m > 1, otherwise 1 (a frame
-// up to twice the label is shown unscaled and clipped).
-double baseScale(QSize frame, QSize label);
+// integer ratios frame/label per axis, m + 1 when m > 1, otherwise 1; and
+// never less than the scale that fits the whole picture into the label (a
+// quarter-turned picture fits with its sides swapped).
+double baseScale(QSize frame, QSize label, bool quarterTurned = false);
 
 // The scale actually used: base scale plus the zoom offset, never below
 // MinimumScale.
-double effectiveScale(QSize frame, QSize label, double zoomOffset);
+double effectiveScale(QSize frame, QSize label, double zoomOffset, bool quarterTurned = false);
 
 // A corner point of a frame of size W x H as it lies in the picture turned by
 // rotation quarter turns clockwise (0..3; other values leave it unchanged).
@@ -81,6 +82,11 @@ public:
 
     // Scales the frame into the label (turned in document mode) and shows it.
     void setImage(const QImage& frame);
+
+    // The label takes the space its layout gives it; the picture never
+    // asks for more.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -56,6 +56,12 @@ void HelpTip::SetGroup(int group) {
     index_ = 0;
 }
 
+void HelpTip::LeaveNoCameraGroup(int group) {
+    group_ = 0;
+    SetGroup(group);
+    if (!tips_.isEmpty()) emit UpdateTip(tips_.first());
+}
+
 void HelpTip::StartTips() {
     timer_.start();
 }

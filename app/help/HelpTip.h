@@ -20,6 +20,9 @@ public:
     // Chooses the tip group (0 to 6; any other value means 0). Ignored once
     // the no-camera group is set.
     void SetGroup(int group);
+    // A camera that was lost is back: the group is set even from the
+    // no-camera group, and its first tip is shown at once.
+    void LeaveNoCameraGroup(int group);
     // Starts the rotation timer.
     void StartTips();
 

@@ -361,6 +361,14 @@ void CPreConfigBar::HandleTakePhoto(QImage* img) {
     }
 }
 
+bool CPreConfigBar::hasUnsavedResults() const {
+    const bool doc = docState_ == StateReady && !workingReleased_;
+    const bool sheet = sheetState_ == StateReady && !workingReleased_;
+    const bool book = bookState_ == StateReady && (pTile_BookLeft->hasImage() || pTile_BookRight->hasImage());
+    const bool card = pTile_IDFront->hasImage() || pTile_IDBack->hasImage();
+    return doc || sheet || book || card;
+}
+
 void CPreConfigBar::showPortraitWidgets(bool show) {
     pTile_IDPortrait->setVisible(show);
     pChk_IDPortraitOnPage->setVisible(show);

@@ -44,6 +44,9 @@ public:
     int sheetState() const { return sheetState_; }
     int bookState() const { return bookState_; }
     bool holdsWorkingCopy() const { return !workingReleased_; }
+    // Results shown on tiles and not saved yet (document, card sides, sheet
+    // or book pages waiting for Save).
+    bool hasUnsavedResults() const;
     const QImage& workingCopy() const { return working_; }
     CaptureSaver& saver() { return saver_; }
     CImageProcess& imageProcess() { return imageProcess_; }

@@ -25,6 +25,7 @@
 #include "CopyPayload.h"
 #include "Dialog_ImagesOutPut.h"
 #include "ImageList.h"
+#include "HelpLine.h"
 #include "ImagePrint.h"
 #include "MainWindow.h"
 #include "OcrHandOff.h"
@@ -132,6 +133,7 @@ void MainWindow::Handle_SelectedImageItemsCopy() {
     if (paths.isEmpty()) return;
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(CopyPayload::clipboardData(paths, clipboard->mimeData()));
+    helpLine_->showConfirmation(tr("Copied %n file(s)", nullptr, paths.size()));
 }
 
 void MainWindow::Handle_DoubleClickImageItem(QListWidgetItem* item) {
@@ -167,7 +169,12 @@ void MainWindow::Handle_SelectedImageItemsPrint() {
     if (paths.isEmpty()) return;
     QPrinter printer(QPrinter::ScreenResolution);
     if (!environment_.setUpPrinter(printer, this)) return;
-    if (!ImagePrint::printImages(printer, paths)) qDebug() << "Fail to print" << paths.size() << "images";
+    if (!ImagePrint::printImages(printer, paths)) {
+        qDebug() << "Fail to print" << paths.size() << "images";
+        helpLine_->showFailure(tr("Could not print %1"), printer.printerName(), tr("the printer did not start"));
+        return;
+    }
+    helpLine_->showConfirmation(tr("Sent %n page(s) to the printer", nullptr, paths.size()));
 }
 
 void MainWindow::Handle_SelectedImageItemsToOcr() {

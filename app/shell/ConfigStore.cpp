@@ -90,7 +90,14 @@ bool ensureFolder(const QString& path) {
 }
 
 void validateBaseDir(AppConfig& config, const OutputFolderFallbacks& fallbacks) {
-    if (ensureFolder(config.baseDir)) return;
+    // A folder the operator chose stays chosen even when it cannot be made
+    // now (an unplugged drive): saves then say why they fail, and the next
+    // write of the settings keeps the operator's value. Only an empty value
+    // takes the fallbacks.
+    if (!config.baseDir.isEmpty()) {
+        ensureFolder(config.baseDir);
+        return;
+    }
     config.baseDir = fallbacks.secondary;
     if (ensureFolder(config.baseDir)) return;
     config.baseDir = fallbacks.lastResort;

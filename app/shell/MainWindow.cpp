@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -25,12 +29,15 @@
 
 #include "AboutBox.h"
 #include "CCameraInterface.h"
+#include "CaptureKeys.h"
 #include "CCameraPreview.h"
 #include "CPreConfigBar.h"
 #include "ConfigStore.h"
 #include "Dialog_Navigate.h"
+#include "HelpLine.h"
 #include "HelpTip.h"
 #include "ImageList.h"
+#include "ImageNaming.h"
 #include "ImageSettings.h"
 #include "Language.h"
 #include "LanguageMenu.h"
@@ -50,15 +57,8 @@ constexpr int kCaptureArmTop = 150;
 constexpr int kCaptureArmLeft = 500;
 constexpr int kCaptureTravel = 100;
 
-// The keys the window answers wherever the focus is: Ctrl+C copies the
-// selected image-list entries, Space and the keypad's Enter take a photo.
-bool isCopyKey(const QKeyEvent& event) {
-    return event.modifiers() == Qt::ControlModifier && event.key() == Qt::Key_C;
-}
-bool isCaptureKey(const QKeyEvent& event) {
-    return event.key() == Qt::Key_Space ||
-           (event.key() == Qt::Key_Enter && (event.modifiers() & Qt::KeypadModifier));
-}
+using CaptureKeys::isCaptureKey;
+using CaptureKeys::isCopyKey;
 
 }  // namespace
 
@@ -77,6 +77,9 @@ MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent
             QPrintDialog dialog(&printer, parent);
             return dialog.exec() == QDialog::Accepted;
         };
+    }
+    if (!environment_.runDrag) {
+        environment_.runDrag = [](QDrag& drag, Qt::DropActions offered) { return drag.exec(offered); };
     }
     if (!environment_.startDetached) {
         environment_.startDetached = [](const QString& program, const QStringList& arguments) {
@@ -112,18 +115,25 @@ MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent
     connect(&startupTimer_, &QTimer::timeout, this, &MainWindow::Handle_LoadTimerout);
 
     buildLayout();
-    log_.Write(LOG_INFO, "Layout Init Success");
+    log_.Write(LOG_ERROR, "Layout Init Success");
     applyStyle();
-    log_.Write(LOG_INFO, "Set Style");
+    log_.Write(LOG_ERROR, "Set Style");
     placeWindow();
-    log_.Write(LOG_INFO, "Set Position");
+    log_.Write(LOG_ERROR, "Set Position");
 
     preview_->setRotation(0);
     takePhotoInterval_ = 0;
     startupTimer_.start(0);
+    // Every key event of the application passes here first, so no focused
+    // control can take the capture keys for itself.
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    // A field being edited finishes its edit now, while the settings it
+    // writes still exist (hiding the window later would finish it after).
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
     startupTimer_.stop();
     if (framePollTimer_) framePollTimer_->stop();
     if (blinkTimer_) blinkTimer_->stop();
@@ -249,32 +259,13 @@ QWidget* MainWindow::buildPreviewColumn() {
     stopAutoTakeButton_->hide();
     layout->addWidget(buttons, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
 
-    // The help line under the preview: a rotating tip with its picture.
-    auto* helpLine = new QWidget(column);
-    helpLine->setObjectName(QStringLiteral("pQWid_HelpLine"));
-    helpLine->setAttribute(Qt::WA_StyledBackground);
-    helpLine->setStyleSheet(QStringLiteral(
-        "QWidget#pQWid_HelpLine { background-color: #262B30; }"
-        "QLabel#pLbl_HelpTips { color: #999999; font-size: 12px; background: transparent; }"
-        "QLabel#pLbl_HelpIcon { background: transparent; }"));
-    auto* helpLayout = new QHBoxLayout(helpLine);
-    helpLayout->setContentsMargins(6, 2, 6, 2);
-    helpLayout->setSpacing(2);
-    helpIcon_ = new QLabel(helpLine);
-    helpIcon_->setObjectName(QStringLiteral("pLbl_HelpIcon"));
-    helpIcon_->setMargin(4);
-    helpIcon_->setPixmap(QPixmap(QStringLiteral(":/new/prefix1/Res/UI/help.png")));
-    // The rotating tips start from the first tip of the opening group.
+    // The help line under the preview: a rotating tip with its picture,
+    // starting from the first tip of the opening group, and the notices.
     helpTip_ = new HelpTip(this);
-    helpTips_ = new QLabel(helpTip_->tips().value(0), helpLine);
+    helpLine_ = new HelpLine(column);
+    helpLine_->showTip(helpTip_->tips().value(0));
     connect(helpTip_, &HelpTip::UpdateTip, this, &MainWindow::Handle_UpdateHelpTip);
-    helpTips_->setObjectName(QStringLiteral("pLbl_HelpTips"));
-    helpTips_->setToolTip(tr("Click Open Help Center for more information..."));
-    helpTips_->setOpenExternalLinks(true);
-    helpTips_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    helpLayout->addWidget(helpIcon_);
-    helpLayout->addWidget(helpTips_, 1);
-    layout->addWidget(helpLine, 1, 0);
+    layout->addWidget(helpLine_, 1, 0);
     layout->setRowStretch(0, 1);
     return column;
 }
@@ -351,11 +342,20 @@ void MainWindow::Handle_LoadTimerout() {
     fillDeviceList();
     blinkTimer_->start(500);
     helpTip_->StartTips();
+
+    // An output folder that cannot take the captures is said at once, not
+    // at the first lost capture.
+    QString reason;
+    if (!EnsureOutputFolder(config_, &reason)) {
+        log_.Write(LOG_ERROR, "Output folder not usable: %s (%s)", config_.baseDir.toUtf8().constData(),
+                   reason.toUtf8().constData());
+        helpLine_->showFailure(tr("The output folder %1 cannot be used"), config_.baseDir, reason);
+    }
 }
 
 void MainWindow::Handle_Timer_1000_Timeout() {
     ++blinkCount_;
-    helpIcon_->setPixmap(QPixmap(blinkCount_ % 2 == 0 ? QStringLiteral(":/new/prefix1/Res/UI/help_on.png")
+    helpLine_->icon()->setPixmap(QPixmap(blinkCount_ % 2 == 0 ? QStringLiteral(":/new/prefix1/Res/UI/help_on.png")
                                                        : QStringLiteral(":/new/prefix1/Res/UI/help.png")));
     if (focusCountdown_ > 0 && --focusCountdown_ == 0) {
         qDebug() << "Time out Change to Manual Focus!";
@@ -364,6 +364,7 @@ void MainWindow::Handle_Timer_1000_Timeout() {
 }
 
 void MainWindow::Handle_CloseApp() {
+    if (!confirmQuit()) return;
     stopCameraForExit();
     if (fadeOut_) return;
     fadeIn_->stop();
@@ -373,6 +374,50 @@ void MainWindow::Handle_CloseApp() {
     fadeOut_->setEndValue(0.0);
     connect(fadeOut_, &QPropertyAnimation::finished, this, &QWidget::close);
     fadeOut_->start();
+}
+
+bool MainWindow::confirmQuit() {
+    if (quitConfirmed_ || !modeBar_->hasUnsavedResults()) return true;
+    QMessageBox box(QMessageBox::Question, tr("Unsaved results"),
+                    tr("The results on the tiles have not been saved. Quit and give them up?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("pMsgBox_UnsavedResults"));
+    box.setDefaultButton(QMessageBox::No);
+    quitConfirmed_ = box.exec() == QMessageBox::Yes;
+    if (!quitConfirmed_) takePhotoButton_->setFocus();
+    return quitConfirmed_;
+}
+
+void MainWindow::finishBackgroundWork() {
+    // Files being written are finished rather than cut off (a cut-off write
+    // would leave a part file), and so is a document being exported; a
+    // write that hangs does not keep the program open forever.
+    constexpr int kLongestWaitMs = 15000;
+    const auto busy = [this] {
+        if (modeBar_->saver().pendingWrites() > 0) return true;
+        for (QThread* worker : findChildren<QThread*>()) {
+            if (worker->isRunning()) return true;
+        }
+        return false;
+    };
+    if (!busy()) return;
+    helpLine_->showConfirmation(tr("Saving..."));
+    QElapsedTimer clock;
+    clock.start();
+    while (busy() && clock.elapsed() < kLongestWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(5);
+    }
+    if (busy()) log_.Write(LOG_ERROR, "Quit while files were still being written");
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!confirmQuit()) {
+        event->ignore();
+        return;
+    }
+    finishBackgroundWork();
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::stopCameraForExit() {
@@ -398,11 +443,24 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         Handle_Max();
         return true;
     }
-    // The image list would take these keys for its own selection and copy
-    // only an entry's name: they go to the window instead.
-    if (imageList_ && watched == imageList_->list() && event->type() == QEvent::KeyPress) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
-        if (isCopyKey(*key) || isCaptureKey(*key)) {
+        // Space and the keypad's Enter take a photo wherever the focus is in
+        // this window, except in a field that types them. A check box,
+        // button or tab never sees them, so none is toggled or clicked by
+        // them. Their releases and a held key's repeats do nothing.
+        if (widget->window() == this && isCaptureKey(*key) && !CaptureKeys::typesText(widget)) {
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+                qDebug() << "Key:Space";
+                Qbtn_TakePhoto_Clicked();
+            }
+            return true;
+        }
+        // The image list would take Ctrl+C for itself and copy only an
+        // entry's name: it goes to the window instead.
+        if (imageList_ && watched == imageList_->list() && event->type() == QEvent::KeyPress &&
+            isCopyKey(*key)) {
             keyPressEvent(key);
             return true;
         }
@@ -451,6 +509,9 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
 void MainWindow::mouseReleaseEvent(QMouseEvent* /*event*/) {
     moving_ = false;
     pressPosition_ = QPoint();
+    // The file of the gesture is dragged only while its button is held: a
+    // release before the capture is saved ends the gesture.
+    dragToCapture_ = 0;
     qDebug() << "Mouse Release;";
 }
 
@@ -483,6 +544,8 @@ void MainWindow::Handle_ChangeLanguage_Japanese() { changeLanguage(QStringLitera
 void MainWindow::Handle_ChangeLanguage_Russian() { changeLanguage(QStringLiteral("Russian")); }
 
 void MainWindow::changeLanguage(const QString& value) {
+    if (!confirmQuit()) return;
+    finishBackgroundWork();
     stopViceCamPreview();
     if (framePollTimer_) framePollTimer_->stop();
     if (camera_ && camera_->Running()) camera_->Stop();
@@ -503,7 +566,7 @@ void MainWindow::Handle_OpenHelpUrl(QString Url) {
 }
 
 void MainWindow::Handle_UpdateHelpTip(QString tip) {
-    helpTips_->setText(tip);
+    helpLine_->showTip(tip);
 }
 
 void MainWindow::Handle_OpenBaseDir() {

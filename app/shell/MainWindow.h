@@ -22,7 +22,9 @@
 #include "DailyLog.h"
 
 class CCameraInterface;
+class QDrag;
 class CCameraPreview;
+class HelpLine;
 class HelpTip;
 class CPreConfigBar;
 class ImageList;
@@ -56,6 +58,9 @@ struct MainWindowEnvironment {
     // Starts a program as an independent process (the OCR program); false when
     // it could not be started. Empty: QProcess::startDetached.
     std::function<bool(const QString& program, const QStringList& arguments)> startDetached;
+    // Runs a file drag the window started, offering these actions, and
+    // returns the action taken. Empty: QDrag::exec.
+    std::function<Qt::DropAction(QDrag& drag, Qt::DropActions offered)> runDrag;
 };
 
 class MainWindow : public QMainWindow {
@@ -87,6 +92,7 @@ public:
     QTimer* takePhotoTimer() const { return takePhotoTimer_; }
     QLabel* countdownLabel() const { return countdownLabel_; }
     LanguageMenu* languageMenu() const { return languageMenu_; }
+    HelpLine* helpLine() const { return helpLine_; }
     int blinkCount() const { return blinkCount_; }
     int focusCountdown() const { return focusCountdown_; }
     // The second cameras: the face-comparison panel and the window's own
@@ -176,6 +182,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildLayout();
@@ -185,6 +192,10 @@ private:
     void setMaximizedState(bool maximized);
     void changeLanguage(const QString& value);
     void stopCameraForExit();
+    // Asks before results waiting for Save are given up; true to go on.
+    bool confirmQuit();
+    // Lets the background writers and a running export finish (bounded).
+    void finishBackgroundWork();
 
     void bindCamera();
     void fillDeviceList();
@@ -210,7 +221,9 @@ private:
     void watchCamera();
     void reopenLostCamera();
     void reportSaveFailure(const QString& path, const QString& reason);
-    void restoreModeHelpGroup();
+    // The tips of the current mode; cameraBack: also after the no-camera tips
+    // of a camera that was lost.
+    void restoreModeHelpGroup(bool cameraBack = false);
 
     MainWindowEnvironment environment_;
     DailyLog log_;
@@ -232,9 +245,8 @@ private:
     QPushButton* turnLeftButton_ = nullptr;
     QPushButton* turnRightButton_ = nullptr;
     QPushButton* stopAutoTakeButton_ = nullptr;
-    QLabel* helpTips_ = nullptr;
+    HelpLine* helpLine_ = nullptr;
     HelpTip* helpTip_ = nullptr;
-    QLabel* helpIcon_ = nullptr;
     SettingsZone* settingsZone_ = nullptr;
     ImageSettings* imageSettings_ = nullptr;
     ImageList* imageList_ = nullptr;
@@ -243,6 +255,7 @@ private:
     std::unique_ptr<CCameraInterface> camera_;
     CImageProcess imageProcess_;
 
+    bool quitConfirmed_ = false;
     int blinkCount_ = 0;
     bool maximized_ = false;
     QRect normalGeometry_;  // where a maximised window goes back to

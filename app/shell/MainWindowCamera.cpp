@@ -14,6 +14,8 @@
 
 #include "CCameraInterface.h"
 #include "CCameraPreview.h"
+#include "CPreConfigBar.h"
+#include "HelpLine.h"
 #include "HelpTip.h"
 #include "MainWindow.h"
 #include "PseudoResolution.h"
@@ -374,6 +376,8 @@ void MainWindow::Handle_GotTakePhoto(QImage* img) {
         delete img;
     }
     takePhotoButton_->setEnabled(true);
+    // A gesture whose photo is not being written ends here.
+    if (dragToCapture_ == 2 && modeBar_->saver().pendingWrites() == 0) dragToCapture_ = 0;
 }
 
 void MainWindow::enableCameraChoice() {
@@ -422,11 +426,12 @@ void MainWindow::reopenLostCamera() {
         preview_->showLost();
         return;
     }
-    log_.Write(LOG_INFO, "Camera back: %s", config_.mainCamera.toUtf8().constData());
-    restoreModeHelpGroup();
+    log_.Write(LOG_ERROR, "Camera back: %s", config_.mainCamera.toUtf8().constData());
+    restoreModeHelpGroup(true);
 }
 
 void MainWindow::reportSaveFailure(const QString& path, const QString& reason) {
+    dragToCapture_ = 0;
     log_.Write(LOG_ERROR, "Fail to Save Image: %s (%s)", path.toUtf8().constData(), reason.toUtf8().constData());
-    Handle_UpdateHelpTip(tr("Could not save %1").arg(QDir::toNativeSeparators(path)));
+    helpLine_->showFailure(tr("Could not save %1"), path, reason);
 }

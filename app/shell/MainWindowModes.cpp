@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDrag>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
@@ -15,6 +16,7 @@
 #include "CCameraInterface.h"
 #include "CPreConfigBar.h"
 #include "CopyPayload.h"
+#include "HelpLine.h"
 #include "HelpTip.h"
 #include "MainWindow.h"
 #include "PseudoResolution.h"
@@ -30,6 +32,8 @@ constexpr int kSaturation = 3;
 
 void MainWindow::TakePhotoFinish(QString path) {
     QApplication::beep();
+    helpLine_->clearFailure();
+    helpLine_->showConfirmation(tr("Saved %1").arg(QFileInfo(path).fileName()));
     if (dragToCapture_ == 2) startFileDrag(path);
     dragToCapture_ = 0;
     takePhotoButton_->setFocus();
@@ -41,11 +45,10 @@ void MainWindow::startFileDrag(const QString& path) {
     auto* drag = new QDrag(this);
     drag->setMimeData(CopyPayload::mimeData({path}));
     drag->setPixmap(QPixmap(QStringLiteral(":/new/prefix1/Res/UI/gallery.png")));
-    if (drag->exec(Qt::MoveAction) == Qt::MoveAction) {
-        qDebug() << "Drag MoveAction!";
-    } else {
-        qDebug() << "Drag MoveFail!";
-    }
+    // Offered as a copy: the capture stays in the output folder, whatever
+    // the drop target does.
+    const Qt::DropAction action = environment_.runDrag(*drag, Qt::CopyAction);
+    qDebug() << (action == Qt::CopyAction ? "Drag CopyAction!" : "Drag not dropped");
 }
 
 void MainWindow::enlargeToPseudoResolution(const QString& path) {
@@ -71,13 +74,19 @@ void MainWindow::enlargeToPseudoResolution(const QString& path) {
     qDebug() << "Change to New Res:" << target.width() << "*" << target.height();
 }
 
-void MainWindow::restoreModeHelpGroup() {
+void MainWindow::restoreModeHelpGroup(bool cameraBack) {
+    int group = -1;
     switch (modeBar_->controlMode()) {
-    case DocMode: helpTip_->SetGroup(1); break;
-    case IDMode: helpTip_->SetGroup(3); break;
-    case SheetMode: helpTip_->SetGroup(4); break;
-    case BookMode: helpTip_->SetGroup(2); break;
-    default: break;
+    case DocMode: group = 1; break;
+    case IDMode: group = 3; break;
+    case SheetMode: group = 4; break;
+    case BookMode: group = 2; break;
+    default: return;
+    }
+    if (cameraBack) {
+        helpTip_->LeaveNoCameraGroup(group);
+    } else {
+        helpTip_->SetGroup(group);
     }
 }
 

@@ -23,6 +23,9 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include <QDrag>
+#include <QMimeData>
+
 #include "CCamLabel.h"
 #include "CCameraInterface.h"
 #include "CCameraPreview.h"
@@ -275,37 +278,72 @@ TEST_F(CaptureFlowTest, AFailedWriteReportsNoFile) {
     EXPECT_TRUE(waitForSaved(1));
 }
 
-TEST_F(CaptureFlowTest, TheDragGestureSavesOnePhotoAndDragsItsFile) {
+TEST_F(CaptureFlowTest, TheDragGestureDragsItsFileOnlyWhileTheButtonIsHeld) {
     camtest::installManifest(cameraDir_, {sceneCamera(cameraDir_, {{"MJPG", 800, 600}})});
+    // The drags the window starts, with the actions they offer and their files.
+    QList<QPair<Qt::DropActions, QList<QUrl>>> drags;
+    environment_.runDrag = [&](QDrag& drag, Qt::DropActions offered) {
+        drags.append({offered, drag.mimeData()->urls()});
+        return Qt::IgnoreAction;
+    };
     auto window = startCounting();
     QTest::mouseClick(window->modeBar()->pTile_DocOrigin, Qt::LeftButton);
-    // The file's drag runs until the button is let go: release it once the
-    // drag has begun.
-    QTimer release;
-    QObject::connect(&release, &QTimer::timeout, [&] {
-        if (saved_.isEmpty()) return;
-        QWidget* target = QApplication::widgetAt(QCursor::pos());
-        sendMouse(target ? target : window.get(), QEvent::MouseButtonRelease, QPoint(1, 1), Qt::NoButton);
-    });
-    release.start(50);
+    CCamLabel* label = window->preview()->label();
+    const QPoint press = label->mapFrom(window.get(), QPoint(300, 200));
+    const auto gesture = [&] {
+        sendMouse(label, QEvent::MouseButtonPress, press, Qt::LeftButton);
+        for (int step = 1; step <= 12; ++step)
+            sendMouse(label, QEvent::MouseMove, press + QPoint(10 * step, 0), Qt::LeftButton);
+        ASSERT_EQ(window->dragToCaptureState(), 2);
+    };
+
+    // Held until the file is written: its file is dragged, as a copy (the
+    // capture stays in the output folder).
+    gesture();
+    ASSERT_TRUE(waitForSaved(1));
+    EXPECT_EQ(window->dragToCaptureState(), 0);
+    ASSERT_EQ(drags.size(), 1);
+    EXPECT_EQ(drags[0].first, Qt::DropActions(Qt::CopyAction));
+    EXPECT_EQ(drags[0].second, QList<QUrl>({QUrl::fromLocalFile(saved_[0])}));
+    EXPECT_EQ(photos_, 1);
+    EXPECT_EQ(imageSize(saved_[0]), QSize(800, 600));
+    EXPECT_TRUE(window->takePhotoButton()->isEnabled());
+    sendMouse(label, QEvent::MouseButtonRelease, press, Qt::NoButton);
+
+    // Let go before the file is written: the capture is saved, nothing is
+    // dragged, and later saves start no drag either.
+    gesture();
+    sendMouse(label, QEvent::MouseButtonRelease, press + QPoint(120, 0), Qt::NoButton);
+    EXPECT_EQ(window->dragToCaptureState(), 0);
+    ASSERT_TRUE(waitForSaved(2));
+    capture(*window);
+    ASSERT_TRUE(waitForSaved(3));
+    EXPECT_EQ(drags.size(), 1);
+}
+
+TEST_F(CaptureFlowTest, AGestureWhosePhotoWritesNoFileEndsWithIt) {
+    camtest::installManifest(cameraDir_, {sceneCamera(cameraDir_, {{"MJPG", 800, 600}})});
+    int dragsStarted = 0;
+    environment_.runDrag = [&](QDrag&, Qt::DropActions) {
+        ++dragsStarted;
+        return Qt::IgnoreAction;
+    };
+    // No folder can be made here: the photo of the gesture is not written.
+    setStored([&](AppConfig& c) { c.baseDir = temp_.filePath("no/such/folder"); });
+    auto window = startCounting();
+    QTest::mouseClick(window->modeBar()->pTile_DocOrigin, Qt::LeftButton);
     CCamLabel* label = window->preview()->label();
     const QPoint press = label->mapFrom(window.get(), QPoint(300, 200));
     sendMouse(label, QEvent::MouseButtonPress, press, Qt::LeftButton);
     for (int step = 1; step <= 12; ++step) sendMouse(label, QEvent::MouseMove, press + QPoint(10 * step, 0), Qt::LeftButton);
-    ASSERT_EQ(window->dragToCaptureState(), 2);
-    static QStringList messages;
-    messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
-    const bool ended = waitFor([&] { return window->dragToCaptureState() == 0; });
-    qInstallMessageHandler(previous);
-    ASSERT_TRUE(ended);
-    // The drag ran (nobody took the file here).
-    EXPECT_TRUE(messages.contains("Drag MoveFail!")) << messages.join(" | ").toStdString();
-    EXPECT_TRUE(waitForSaved(1));
-    EXPECT_EQ(photos_, 1);
-    EXPECT_EQ(imageSize(saved_[0]), QSize(800, 600));
-    EXPECT_TRUE(window->takePhotoButton()->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return photos_ == 1; }));
+    EXPECT_EQ(window->dragToCaptureState(), 0);
+
+    // Once the folder is there again, a save by key starts no drag.
+    QDir().mkpath(temp_.filePath("no/such"));
+    capture(*window);
+    ASSERT_TRUE(waitForSaved(1));
+    EXPECT_EQ(dragsStarted, 0);
 }
 
 TEST_F(CaptureFlowTest, SavedCapturesCarryTheConfiguredWatermark) {

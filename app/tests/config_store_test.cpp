@@ -208,14 +208,15 @@ TEST_F(ConfigStoreTest, OutputFolderFallbacks) {
     const std::vector<Row> rows = {
         {"existing folder kept", dir.path() + "/", ok, dir.path() + "/"},
         {"one missing level created", oneLevel, ok, oneLevel},
-        {"parent missing: secondary", missingParent, ok, ok.secondary},
+        // The operator's folder is never replaced by another one.
+        {"parent missing: kept", missingParent, ok, missingParent},
         {"empty value: secondary", "", ok, ok.secondary},
-        {"secondary impossible: last resort",
-         missingParent,
+        {"empty, secondary impossible: last resort",
+         "",
          {dir.path() + "/also/missing/", ok.lastResort},
          ok.lastResort},
-        {"nothing possible: last resort kept anyway",
-         missingParent,
+        {"empty, nothing possible: last resort kept anyway",
+         "",
          {dir.path() + "/x/y/", dir.path() + "/p/q/"},
          dir.path() + "/p/q/"},
     };
@@ -225,7 +226,7 @@ TEST_F(ConfigStoreTest, OutputFolderFallbacks) {
         AppConfig c;
         ASSERT_EQ(ConfigStore::load(c, ini(), row.fallbacks), ConfigStore::Ok);
         EXPECT_EQ(c.baseDir, row.expected);
-        if (row.expected != dir.path() + "/p/q/") {
+        if (row.expected != dir.path() + "/p/q/" && row.expected != missingParent) {
             EXPECT_TRUE(QDir(c.baseDir).exists());
         }
     }
