@@ -80,9 +80,9 @@ QHBoxLayout* pageRow(QWidget* page) {
 }  // namespace
 
 CPreConfigBar::CPreConfigBar(const QString& libraryDir, const QString& tempParentDir, QWidget* parent)
-    : QWidget(parent), tempParentDir_(tempParentDir) {
+    : QWidget(parent) {
     setObjectName(QStringLiteral("CPreConfigBar"));
-    temp_ = TempFolder::setUp(tempParentDir_);
+    temp_ = TempFolder::setUp(tempParentDir);
     imageProcess_.Load(libraryDir);
     qrProcess_.Load(libraryDir);
 
@@ -112,7 +112,7 @@ CPreConfigBar::CPreConfigBar(const QString& libraryDir, const QString& tempParen
     layout->addWidget(pTabWidget);
 }
 
-CPreConfigBar::~CPreConfigBar() { TempFolder::remove(tempParentDir_); }
+CPreConfigBar::~CPreConfigBar() { temp_.remove(); }
 
 CImagePreview* CPreConfigBar::makeTile(const char* name, const QString& caption, const char* pictureName) {
     auto* tile = new CImagePreview;

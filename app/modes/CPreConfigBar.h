@@ -31,7 +31,8 @@ public:
     enum { StateIdle = 0, StateReady = 2 };
 
     // libraryDir: where the processing libraries are loaded from;
-    // tempParentDir: the folder that holds the temporary folder "tmp".
+    // tempParentDir: where the run's private temporary folder is made (empty:
+    // the system's temporary location); the folder goes with the bar.
     CPreConfigBar(const QString& libraryDir, const QString& tempParentDir, QWidget* parent = nullptr);
     ~CPreConfigBar() override;
 
@@ -143,6 +144,9 @@ private:
     QPushButton* makeSaveButton(const char* name, const QString& text);
 
     void releaseWorkingCopy();
+    // The output folder is ready for a save; otherwise saveFailed() names it
+    // with the reason. config_ must be set.
+    bool outputFolderReady();
     void showPortraitWidgets(bool show);
     // Document mode
     void fillDocTiles(const QImage& frame);
@@ -151,7 +155,7 @@ private:
     // Identity-card mode
     void captureIdCard(const QImage& frame);
     void writeIntermediate(const QImage& image, const QString& path) const;
-    bool saveCardSide(CImagePreview* tile, const QString& source, const QString& side);
+    bool saveCardSide(CImagePreview* tile, const QString& source, const QString& path);
     // Sheet mode
     void captureSheet();
     void keepSheet(const QImage& result, const QString& text);
@@ -168,7 +172,6 @@ private:
     int sheetState_ = StateIdle;
     int bookState_ = StateIdle;
 
-    QString tempParentDir_;
     TempFolder temp_;
     AppConfig* config_ = nullptr;
     CImageProcess imageProcess_;

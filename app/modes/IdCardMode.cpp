@@ -11,6 +11,7 @@
 #include "AppConfig.h"
 #include "CImagePreview.h"
 #include "CPreConfigBar.h"
+#include "ImageNaming.h"
 #include "SaveThread.h"
 
 namespace {
@@ -84,12 +85,24 @@ void CPreConfigBar::captureIdCard(const QImage& frame) {
     pTile_IDBack->setSelected(selectBack);
 }
 
-bool CPreConfigBar::saveCardSide(CImagePreview* tile, const QString& source, const QString& side) {
+bool CPreConfigBar::outputFolderReady() {
+    QString reason;
+    if (EnsureOutputFolder(*config_, &reason)) return true;
+    qDebug() << "Output folder not usable:" << config_->baseDir << reason;
+    emit saveFailed(config_->baseDir, reason);
+    return false;
+}
+
+bool CPreConfigBar::saveCardSide(CImagePreview* tile, const QString& source, const QString& path) {
     if (!tile->hasImage()) return false;
-    const QString path = saver_.naming().NextSideName(config_->baseDir, side, config_->imageType);
     // The side's file as it was written at capture; never over an existing
-    // file. A failed copy keeps the side on its tile.
-    if (!QFile::copy(source, path)) return false;
+    // file. A side that cannot be copied stays on its tile and is named.
+    QFile file(source);
+    if (!file.copy(path)) {
+        qDebug() << "Card side not copied to" << path << file.errorString();
+        emit saveFailed(path, file.errorString());
+        return false;
+    }
     qDebug() << path;
     emit Signal_SaveImageToDisk(path);
     tile->showPlaceholder();
@@ -98,10 +111,12 @@ bool CPreConfigBar::saveCardSide(CImagePreview* tile, const QString& source, con
 
 void CPreConfigBar::Handle_ID_Save_Sep() {
     if (!pTile_IDFront->hasImage() && !pTile_IDBack->hasImage()) return;
-    if (config_ == nullptr) return;
+    if (config_ == nullptr || !outputFolderReady()) return;
     pTile_IDPortrait->showPlaceholder();
-    saveCardSide(pTile_IDFront, temp_.cardFront, QStringLiteral("Up"));
-    saveCardSide(pTile_IDBack, temp_.cardBack, QStringLiteral("Down"));
+    // One number for both sides of the card.
+    const QPair<QString, QString> paths = saver_.naming().NextSidePair(config_->baseDir, config_->imageType);
+    saveCardSide(pTile_IDFront, temp_.cardFront, paths.first);
+    saveCardSide(pTile_IDBack, temp_.cardBack, paths.second);
 }
 
 void CPreConfigBar::Handle_ID_Save_Merge() {
@@ -119,7 +134,9 @@ void CPreConfigBar::Handle_ID_Save_Merge() {
                                   portrait);
             }
         }
-        saver_.SaveCapture(page);
+        // An output folder that cannot take the page (reported by the
+        // saver) keeps the card on the tiles for another try.
+        if (saver_.SaveCapture(page).isEmpty()) return;
     }
     for (CImagePreview* tile : {pTile_IDFront, pTile_IDBack, pTile_IDPortrait}) tile->showPlaceholder();
 }

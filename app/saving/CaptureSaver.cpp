@@ -45,10 +45,14 @@ QString CaptureSaver::SaveNamed(const QImage& image, const QString& name) {
     if (!folderReady())
         return QString();
     const QString ext = CImageNaming::extensionFor(config_->imageType);
-    QString path = CImageNaming::joinPath(config_->baseDir, name + ext);
+    // A long text is cut so that the name with its suffix and extension is
+    // one the file system takes.
+    const auto candidate = [&](const QString& tail) {
+        return CImageNaming::joinPath(config_->baseDir, FittingStem(name, tail) + tail);
+    };
+    QString path = candidate(ext);
     for (int n = 1; taken(path); ++n)
-        path = CImageNaming::joinPath(config_->baseDir,
-                                      name + QLatin1Char('_') + QString::number(n) + ext);
+        path = candidate(QLatin1Char('_') + QString::number(n) + ext);
     qDebug() << path;
     return startWrite(image, path);
 }

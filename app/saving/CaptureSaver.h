@@ -30,7 +30,9 @@ public:
     // that cannot take it: then failed() is emitted).
     QString SaveCapture(const QImage& image);
     // Writes under <output folder>/<name><extension>; a name already taken
-    // gets "_1", "_2", ... so that no file is replaced.
+    // gets "_1", "_2", ... so that no file is replaced. A name too long for
+    // the file system is cut (between characters) to fit with its suffix and
+    // extension.
     QString SaveNamed(const QImage& image, const QString& name);
 
     // Threads still writing (tests, measurements).

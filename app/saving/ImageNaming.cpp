@@ -38,8 +38,12 @@ bool CImageNaming::taken(const QString& path) const {
     return QFileInfo::exists(path);
 }
 
+void CImageNaming::setPrefix(const QString& prefix) {
+    prefix_ = SafeNamePrefix(prefix);
+}
+
 void CImageNaming::takeSettings(const AppConfig& config) {
-    prefix_ = config.namePrefix;
+    setPrefix(config.namePrefix);
     rule_ = ruleForNamingType(config.nameType);
 }
 
@@ -81,40 +85,37 @@ QString CImageNaming::NextName(const QString& directory, int imageType) {
     }
 }
 
-QString CImageNaming::NextSideName(const QString& directory, const QString& side, int imageType) {
-    const QString tail = side + extensionFor(imageType);
-    const auto isTaken = [this](const QString& p) { return taken(p); };
+QPair<QString, QString> CImageNaming::NextSidePair(const QString& directory, int imageType) {
+    const QString ext = extensionFor(imageType);
+    const QString up = QStringLiteral("Up") + ext;
+    const QString down = QStringLiteral("Down") + ext;
+    // Both sides of one card carry the same name: a name is used only when
+    // it is free for the front and for the back.
+    const auto pairOf = [&](const QString& stem) {
+        return QPair<QString, QString>(joinPath(directory, stem + up), joinPath(directory, stem + down));
+    };
+    const auto free = [this](const QPair<QString, QString>& pair) {
+        return !taken(pair.first) && !taken(pair.second);
+    };
     switch (rule_) {
-    case 1: {
-        const QString stem = stamp(kDateTimePattern);
-        const QString path = joinPath(directory, stem + tail);
-        return taken(path) ? firstFreeSuffixed(directory, stem, tail, isTaken) : path;
-    }
-    case 2: {
-        // A taken number is consumed together with the one tried after it,
-        // so the other side of the card may get the next number.
-        QString path = joinPath(directory, prefix_ + numbered(counter_) + tail);
-        while (taken(path)) {
-            const QString name = prefix_ + numbered(counter_);
-            counter_ += step_;
-            path = joinPath(directory, name + tail);
-        }
-        return path;
-    }
-    case 3: {
-        // The counter stays at the returned number, so that the other side
-        // of the card gets the same one.
+    case 2:
+    case 3:
+        // The counter stays at the returned number (as the page counter of
+        // the books): the next card finds these files and moves on.
         for (;;) {
-            const QString path = joinPath(directory, prefix_ + stamp(kDatePattern) + numbered(counter_) + tail);
-            if (!taken(path))
-                return path;
+            const QString date = rule_ == 3 ? stamp(kDatePattern) : QString();
+            const auto pair = pairOf(prefix_ + date + numbered(counter_));
+            if (free(pair))
+                return pair;
             counter_ += step_;
         }
-    }
     default: {
-        const QString stem = prefix_ + QStringLiteral("Nodefine");
-        const QString path = joinPath(directory, stem + tail);
-        return taken(path) ? firstFreeSuffixed(directory, stem, tail, isTaken) : path;
+        // Rule 1 names a card by the date alone, without prefix.
+        const QString stem = rule_ == 1 ? stamp(kDateTimePattern) : prefix_ + QStringLiteral("Nodefine");
+        auto pair = pairOf(stem);
+        for (int n = 1; !free(pair); ++n)
+            pair = pairOf(stem + QLatin1Char('_') + QString::number(n));
+        return pair;
     }
     }
 }
@@ -180,6 +181,37 @@ QString CImageNaming::joinPath(const QString& directory, const QString& fileName
     return directory + QLatin1Char('/') + fileName;
 }
 
+QString FittingStem(const QString& stem, const QString& tail) {
+    const int room = kMaxFileNameBytes - QFile::encodeName(tail).size();
+    int used = 0;
+    int end = 0;
+    while (end < stem.size()) {
+        // A character outside the basic plane is two UTF-16 units: never
+        // split between them.
+        const int units =
+            stem.at(end).isHighSurrogate() && end + 1 < stem.size() && stem.at(end + 1).isLowSurrogate() ? 2 : 1;
+        const int bytes = QFile::encodeName(stem.mid(end, units)).size();
+        if (used + bytes > room)
+            break;
+        used += bytes;
+        end += units;
+    }
+    return stem.left(end);
+}
+
+bool IsSafeNamePrefix(const QString& prefix) {
+    return !prefix.contains(QLatin1Char('/')) && !prefix.contains(QLatin1Char('\\')) &&
+           !prefix.contains(QLatin1String("..")) && !prefix.contains(QChar(0));
+}
+
+QString SafeNamePrefix(const QString& prefix) {
+    if (IsSafeNamePrefix(prefix))
+        return prefix;
+    QString safe = SanitizeName(prefix);
+    safe.replace(QChar(0), QLatin1Char('_'));
+    return safe;
+}
+
 QString SanitizeName(const QString& text) {
     static const QString forbidden = QStringLiteral("/\\?.*|:<>");
     QString out = text;
@@ -193,11 +225,13 @@ QString SanitizeName(const QString& text) {
 bool EnsureOutputFolder(const AppConfig& config, QString* reason) {
     QString scratch;
     QString& why = reason ? *reason : scratch;
-    const QString& folder = config.baseDir;
-    if (folder.isEmpty()) {
+    if (config.baseDir.isEmpty()) {
         why = QStringLiteral("no output folder is set");
         return false;
     }
+    // Without a trailing separator ("~/OutPut/"), so that the parent is the
+    // folder above it.
+    const QString folder = QDir::cleanPath(config.baseDir);
     QFileInfo info(folder);
     if (!info.exists()) {
         const QFileInfo parent(info.absolutePath());

@@ -20,7 +20,8 @@ public:
     // 1 date and time, 2 running number, 3 date and running number.
     void setRule(int rule) { rule_ = rule; }
     int rule() const { return rule_; }
-    void setPrefix(const QString& prefix) { prefix_ = prefix; }
+    // A prefix that could lead out of the folder is cleaned (SafeNamePrefix).
+    void setPrefix(const QString& prefix);
     const QString& prefix() const { return prefix_; }
     int counter() const { return counter_; }
     int pageCounter() const { return pageCounter_; }
@@ -34,8 +35,9 @@ public:
     // Full path of a new single image in directory; never the path of an
     // existing file.
     QString NextName(const QString& directory, int imageType);
-    // One side ("Up" or "Down") of an identity card.
-    QString NextSideName(const QString& directory, const QString& side, int imageType);
+    // Front ("...Up") and back ("...Down") of one identity card: one name
+    // that is free for both sides.
+    QPair<QString, QString> NextSidePair(const QString& directory, int imageType);
     // Left and right page of a book: <prefix><number>_LEFT / _RIGHT.
     QPair<QString, QString> NextPagePair(const QString& directory, int imageType);
 
@@ -67,8 +69,24 @@ private:
     TakenCheck taken_;  // unset: a path is taken when something exists there
 };
 
+// Longest file name, in bytes of the file-name encoding, that the file
+// systems of the output folder take.
+constexpr int kMaxFileNameBytes = 255;
+
+// The longest leading part of stem that, followed by tail, still makes a
+// file name of at most kMaxFileNameBytes; cut between characters, never
+// inside one.
+QString FittingStem(const QString& stem, const QString& tail);
+
 // Replaces each of / \ ? . * | : < > by "_".
 QString SanitizeName(const QString& text);
+
+// A name prefix keeps every name inside its folder: no "/", "\", ".." or
+// NUL in it.
+bool IsSafeNamePrefix(const QString& prefix);
+// The prefix itself when it is safe; otherwise cleaned with SanitizeName
+// (and NUL replaced by "_"), so that "../x" becomes "___x".
+QString SafeNamePrefix(const QString& prefix);
 
 // Makes the output folder of the settings ready for a save: created again
 // (one level) when it is missing. False, with the reason in *reason (may be

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ImageNaming.h"
+
 namespace {
 
 QString lastError() {
@@ -21,14 +23,19 @@ QString lastError() {
 }
 
 // Creates a new file "<target>.part-XXXXXX" beside target (never opens an
-// existing one). Returns the descriptor or -1; tempPath receives the name.
+// existing one); a target name near the file system's limit is shortened in
+// front of ".part-" so that the temporary name fits too. Returns the
+// descriptor or -1; tempPath receives the name.
 int createTemporary(const QString& target, QString& tempPath, QString& reason) {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QFileInfo info(target);
+    const QString marker = QStringLiteral(".part-XXXXXX");
+    const QString stem = CImageNaming::joinPath(info.path(), FittingStem(info.fileName(), marker));
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString suffix;
         for (int i = 0; i < 6; ++i)
             suffix += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-        tempPath = target + QStringLiteral(".part-") + suffix;
+        tempPath = stem + QStringLiteral(".part-") + suffix;
         // 0666 so that the finished image gets the usual permissions (umask).
         const int fd = ::open(QFile::encodeName(tempPath).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -88,6 +95,13 @@ bool moveWithoutReplacing(const QString& from, const QString& to, QString& reaso
 
 }  // namespace
 
+int WriterQuality(const char* format, int quality) {
+    // PNG reads the quality as a compression level (90 stores the pixels
+    // almost uncompressed); only JPEG has a quality in the settings' sense.
+    const QByteArray name = QByteArray(format).toLower();
+    return name == "jpg" || name == "jpeg" ? quality : -1;
+}
+
 bool WriteNewImage(const QImage& image, const QString& path, const char* format, int quality,
                    QString* reasonOut) {
     QString scratch;
@@ -97,7 +111,7 @@ bool WriteNewImage(const QImage& image, const QString& path, const char* format,
         QBuffer buffer(&data);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format);
-        writer.setQuality(quality);
+        writer.setQuality(WriterQuality(format, quality));
         if (!writer.write(image)) {
             reason = QStringLiteral("encoding as %1 failed: %2")
                          .arg(QLatin1String(format), writer.errorString());

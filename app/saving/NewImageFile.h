@@ -6,8 +6,12 @@
 #include <QImage>
 #include <QString>
 
-// Writes image to path in the writer format (quality as the writer takes
-// it). Returns false, with the reason in *reason (may be null), when no file
+// The quality to give the image writer for format: the JPEG quality for
+// JPEG, the writer's default (-1) for every other format.
+int WriterQuality(const char* format, int quality);
+
+// Writes image to path in the writer format (JPEG at quality, the others
+// with the writer's defaults). Returns false, with the reason in *reason (may be null), when no file
 // was made; no temporary file stays behind.
 bool WriteNewImage(const QImage& image, const QString& path, const char* format, int quality,
                    QString* reason);

@@ -55,7 +55,8 @@ void SaveThread::run() {
 
 bool WriteIntermediate(const QImage& image, const QString& path, int imageType, int quality) {
     // Scratch files: replacing the previous one is intended.
-    QImageWriter writer(path, CImageNaming::writerFormatFor(imageType));
-    writer.setQuality(quality);
+    const char* format = CImageNaming::writerFormatFor(imageType);
+    QImageWriter writer(path, format);
+    writer.setQuality(WriterQuality(format, quality));
     return writer.write(image);
 }

@@ -1,15 +1,25 @@
-// The program's temporary folder.
+// The temporary folder of one program run.
 #include "TempFolder.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include "ImageNaming.h"
 
-TempFolder TempFolder::setUp(const QString& programDir) {
-    const QString base = programDir.isEmpty() ? QDir::tempPath() : programDir;
-    const QString folder = CImageNaming::joinPath(base, QStringLiteral("tmp"));
-    if (!QDir().mkpath(folder))
+QString TempFolder::defaultParent() {
+    return QDir::tempPath();
+}
+
+TempFolder TempFolder::setUp(const QString& parent) {
+    const QString base = parent.isEmpty() ? defaultParent() : parent;
+    if (!QDir().mkpath(base))
         return TempFolder();
+    // A new name each time, created with mode 0700; it stays until remove().
+    QTemporaryDir made(CImageNaming::joinPath(base, QStringLiteral("vellora-XXXXXX")));
+    if (!made.isValid())
+        return TempFolder();
+    made.setAutoRemove(false);
+    const QString folder = made.path();
     TempFolder t;
     t.folder = folder;
     t.bookFront = CImageNaming::joinPath(folder, QStringLiteral("bf.zetp"));
@@ -17,12 +27,12 @@ TempFolder TempFolder::setUp(const QString& programDir) {
     t.cardFront = CImageNaming::joinPath(folder, QStringLiteral("if.zetp"));
     t.cardBack = CImageNaming::joinPath(folder, QStringLiteral("ib.zetp"));
     t.cardFace = CImageNaming::joinPath(folder, QStringLiteral("ifc.zetp"));
-    t.exchange = CImageNaming::joinPath(base, QStringLiteral("extmp.zetp"));
+    t.exchange = CImageNaming::joinPath(folder, QStringLiteral("extmp.zetp"));
     return t;
 }
 
-void TempFolder::remove(const QString& programDir) {
-    if (programDir.isEmpty())
+void TempFolder::remove() const {
+    if (folder.isEmpty())
         return;
-    QDir(CImageNaming::joinPath(programDir, QStringLiteral("tmp"))).removeRecursively();
+    QDir(folder).removeRecursively();
 }

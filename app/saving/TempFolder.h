@@ -1,6 +1,6 @@
-// The program's temporary folder (<program directory>/tmp) and the files
-// through which the ID-card and book modes keep images between a capture and
-// the Save button.
+// The temporary folder of one program run (a private "vellora-XXXXXX" under
+// the system's temporary location) and the files through which the ID-card
+// and book modes keep images between a capture and the Save button.
 #pragma once
 
 #include <QString>
@@ -12,10 +12,15 @@ struct TempFolder {
     QString cardFront;    // if.zetp
     QString cardBack;     // ib.zetp
     QString cardFace;     // ifc.zetp
-    QString exchange;     // extmp.zetp, in the program directory itself
+    QString exchange;     // extmp.zetp, scratch file of the side exchange
 
-    // Creates the folder (with missing parents) and fills the paths.
-    static TempFolder setUp(const QString& programDir);
-    // Removes the folder with everything in it.
-    static void remove(const QString& programDir);
+    // The system's temporary location, where the folders are made by default.
+    static QString defaultParent();
+    // Creates a new folder of this run, readable by its owner only, under
+    // parent (made when missing; empty: the system's temporary location),
+    // and fills the paths. Every call makes a folder of its own, so copies
+    // of the program running side by side never share their files.
+    static TempFolder setUp(const QString& parent = QString());
+    // Removes this run's folder with everything in it.
+    void remove() const;
 };

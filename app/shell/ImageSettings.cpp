@@ -2,18 +2,21 @@
 #include "ImageSettings.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 
 #include <utility>
 
+#include "ImageNaming.h"
 #include "SettingsZone.h"
 
 namespace {
@@ -58,6 +61,10 @@ ImageSettings::ImageSettings(SettingsZone* zone, AppConfig* config, std::functio
             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     };
     openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    warn = [zone](const QString& text) {
+        // Titled as the settings tab the field is on.
+        QMessageBox::warning(zone->window(), QCoreApplication::translate("SettingsZone", "Img Set"), text);
+    };
 }
 
 void ImageSettings::fillFromConfig() {
@@ -95,11 +102,7 @@ void ImageSettings::connectControls() {
         c->nameType = index;
         changed(true, true);
     });
-    connect(z->pEdit_NamePrefix, &QLineEdit::editingFinished, this, [this, z, c] {
-        if (updating_) return;
-        c->namePrefix = z->pEdit_NamePrefix->text();
-        changed(true, true);
-    });
+    connect(z->pEdit_NamePrefix, &QLineEdit::editingFinished, this, [this] { takeNamePrefix(); });
     connect(z->pSlider_JpgRate, &QSlider::valueChanged, this, [this, c](int value) {
         if (updating_) return;
         c->jpgRate = value;
@@ -151,6 +154,25 @@ void ImageSettings::connectControls() {
 
     connect(z->pBtn_ChangeFolder, &QPushButton::clicked, this, [this] { selectBaseDir(); });
     connect(z->pBtn_OpenFolder, &QPushButton::clicked, this, [this] { openBaseDir(); });
+}
+
+void ImageSettings::takeNamePrefix() {
+    if (updating_) return;
+    const QString prefix = zone_->pEdit_NamePrefix->text();
+    if (!IsSafeNamePrefix(prefix)) {
+        // Every name begins with the prefix: a separator or ".." in it would
+        // put the images outside the output folder.
+        {
+            FlagGuard guard(updating_);
+            zone_->pEdit_NamePrefix->setText(config_->namePrefix);
+        }
+        if (warn)
+            warn(tr("The name prefix cannot contain \"/\", \"\\\" or \"..\": "
+                    "file names must stay in the output folder."));
+        return;
+    }
+    config_->namePrefix = prefix;
+    changed(true, true);
 }
 
 void ImageSettings::selectBaseDir() {

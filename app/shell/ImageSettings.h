@@ -40,6 +40,8 @@ public:
     std::function<QString()> choosePicture;
     std::function<QString()> chooseDirectory;
     std::function<bool(const QUrl&)> openUrl;
+    // Tells the operator why an entry was refused (a message box).
+    std::function<void(const QString& text)> warn;
 
 signals:
     // The folder was handed to the desktop; the window takes the focus back.
@@ -55,6 +57,9 @@ private:
     // Enables exactly the watermark controls the type uses.
     void applyTypeEnables(int type);
     void showBaseDir();
+    // Stores the name prefix of the field, or refuses one that could lead
+    // out of the output folder: the field shows the stored prefix again.
+    void takeNamePrefix();
     void pickColor();
     void pickPicture();
 

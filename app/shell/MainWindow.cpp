@@ -66,7 +66,7 @@ MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent
     : QMainWindow(parent), environment_(environment) {
     VelloraResources::Init();
     if (environment_.programDir.isEmpty()) environment_.programDir = QCoreApplication::applicationDirPath();
-    if (environment_.tempParentDir.isEmpty()) environment_.tempParentDir = environment_.programDir;
+    if (environment_.tempParentDir.isEmpty()) environment_.tempParentDir = TempFolder::defaultParent();
     if (environment_.configPath.isEmpty()) environment_.configPath = ConfigStore::defaultPath();
     if (environment_.restartProgram.isEmpty()) environment_.restartProgram = Restart::programPath();
     if (!environment_.openFile) {

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "AppConfig.h"
 #include "CImagePreview.h"
 #include "CPreConfigBar.h"
@@ -173,14 +175,42 @@ TEST_F(BookModeTab, DirectPairsNeverReuseATakenNumber) {
     EXPECT_EQ(contents(out("IMG0000_RIGHT.png")), QByteArray("keep"));
 }
 
-TEST_F(BookModeTab, ADirectPageThatCannotBeWrittenIsNotReported) {
+TEST_F(BookModeTab, ADirectPageThatCannotBeWrittenIsReported) {
     fresh(true);
+    QSignalSpy failed(bar_.get(), &CPreConfigBar::saveFailed);
     // Names longer than the file system takes.
     config_.namePrefix = QString(250, QLatin1Char('n'));
     capture(bookFrame());
     EXPECT_TRUE(written().isEmpty());
     EXPECT_EQ(saved_->count(), 0);
+    ASSERT_EQ(failed.count(), 2);
+    EXPECT_EQ(QFileInfo(failed.at(0).at(0).toString()).fileName(), config_.namePrefix + "0000_LEFT.png");
+    EXPECT_EQ(QFileInfo(failed.at(1).at(0).toString()).fileName(), config_.namePrefix + "0000_RIGHT.png");
+    for (const QList<QVariant>& args : failed) EXPECT_FALSE(args.at(1).toString().isEmpty());
     EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateIdle);
+}
+
+// The pages keep the permissions every saved image gets from the umask.
+TEST_F(BookModeTab, PagesHaveThePermissionsOfEveryOtherSavedFile) {
+    const mode_t previous = ::umask(022);
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    for (const bool direct : {true, false}) {
+        SCOPED_TRACE(direct ? "saved directly" : "saved with the Save button");
+        fresh(direct);
+        capture(bookFrame());
+        if (!direct) bar_->pBtn_BookSave->click();
+        QImage other(64, 48, QImage::Format_RGB888);
+        other.fill(Qt::gray);
+        const QString capture = bar_->saver().SaveCapture(other);
+        ASSERT_EQ(written(), (QStringList{"IMG0000.png", "IMG0000_LEFT.png", "IMG0000_RIGHT.png"}));
+        EXPECT_EQ(mode(capture), 0644);
+        EXPECT_EQ(mode(out("IMG0000_LEFT.png")), mode(capture));
+        EXPECT_EQ(mode(out("IMG0000_RIGHT.png")), mode(capture));
+    }
+    ::umask(previous);
 }
 
 TEST_F(BookModeTab, DirectMergePutsBothPagesOnOneImage) {
@@ -251,38 +281,80 @@ TEST_F(BookModeTab, TilesKeepThePagesUntilSave) {
     }
 }
 
-TEST_F(BookModeTab, AFailedCopyKeepsItsPage) {
+// A page that cannot be saved is named with the reason and stays on its
+// tile; the next press of Save, once the cause is gone, saves it.
+TEST_F(BookModeTab, AFailedSaveIsReportedAndTheTileKeepsItsPage) {
+    const QString plain = temp_.filePath(QStringLiteral("plain"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a folder");
+    }
+    QByteArray leftBytes;
     const struct {
         const char* what;
-        bool removeOutput, removeLeftFile;
+        bool merge;
+        std::function<QString()> breakIt;  // returns the path the failure names
+        std::function<void()> repair;
         bool leftKept, rightKept;
-        QStringList files;
+        QStringList firstFiles, finalFiles;
     } rows[] = {
-        {"output folder gone", true, false, true, true, {}},
-        {"left page's file gone", false, true, true, false, {"IMG0000_RIGHT.png"}},
+        {"output folder inside a plain file", false,
+         [&] { return config_.baseDir = plain + "/out/"; }, [&] { config_.baseDir = outDir_ + '/'; }, true, true,
+         {}, {"IMG0000_LEFT.png", "IMG0000_RIGHT.png"}},
+        {"output folder inside a plain file, merged", true,
+         [&] { return config_.baseDir = plain + "/out/"; }, [&] { config_.baseDir = outDir_ + '/'; }, true, true,
+         {}, {"IMG0000.png"}},
+        {"left page's file gone", false,
+         [&] {
+             leftBytes = contents(files().bookFront);
+             EXPECT_TRUE(QFile::remove(files().bookFront));
+             return out("IMG0000_LEFT.png");
+         },
+         [&] {
+             QFile file(files().bookFront);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(leftBytes);
+         },
+         true, false, {"IMG0000_RIGHT.png"}, {"IMG0000_RIGHT.png", "IMG0001_LEFT.png"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         fresh();
+        if (row.merge) bar_->pChk_BookMerge->click();
+        QSignalSpy failed(bar_.get(), &CPreConfigBar::saveFailed);
         capture(bookFrame());
         ASSERT_TRUE(leftTile()->hasImage());
-        if (row.removeOutput) { ASSERT_TRUE(QDir(outDir_).removeRecursively()); }
-        if (row.removeLeftFile) { ASSERT_TRUE(QFile::remove(files().bookFront)); }
+        const QString failing = row.breakIt();
 
         bar_->pBtn_BookSave->click();
+        EXPECT_EQ(written(), row.firstFiles);
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_EQ(failed.at(0).at(0).toString(), failing);
+        EXPECT_FALSE(failed.at(0).at(1).toString().isEmpty());
         EXPECT_EQ(leftTile()->hasImage(), row.leftKept);
         EXPECT_EQ(rightTile()->hasImage(), row.rightKept);
-        EXPECT_EQ(savedNames(), row.files);
-        EXPECT_EQ(written(), row.files);
-        EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateIdle);
-        EXPECT_FALSE(row.removeOutput && QDir(outDir_).exists());
+        EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateReady);
 
-        // The kept page is not saved by a second press.
-        QDir().mkpath(outDir_);
+        row.repair();
         bar_->pBtn_BookSave->click();
-        EXPECT_EQ(savedNames(), row.files);
-        EXPECT_EQ(leftTile()->hasImage(), row.leftKept);
+        EXPECT_EQ(written(), row.finalFiles);
+        ASSERT_TRUE(waitFor([&] { return saved_->count() == row.finalFiles.size(); }));
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_FALSE(leftTile()->hasImage());
+        EXPECT_FALSE(rightTile()->hasImage());
+        EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateIdle);
     }
+}
+
+TEST_F(BookModeTab, AMissingOutputFolderIsMadeAgain) {
+    fresh();
+    capture(bookFrame());
+    ASSERT_TRUE(QDir(outDir_).removeRecursively());
+    bar_->pBtn_BookSave->click();
+    EXPECT_EQ(written(), (QStringList{"IMG0000_LEFT.png", "IMG0000_RIGHT.png"}));
+    EXPECT_EQ(savedNames(), (QStringList{"IMG0000_LEFT.png", "IMG0000_RIGHT.png"}));
+    EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateIdle);
 }
 
 TEST_F(BookModeTab, AFrameWithoutABookWritesNothing) {

@@ -90,7 +90,7 @@ TEST_F(IdCardFlowTest, CapturesFillFrontThenBackAndTheSeparateSaveNamesThePairs)
     QTest::mouseClick(bar_->pBtn_IDSave, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return saved_.size() == 4; }));
     EXPECT_EQ(outputFiles(),
-              QStringList({"IMG0000Down.jpg", "IMG0000Up.jpg", "IMG0001Up.jpg", "IMG0002Down.jpg"}));
+              QStringList({"IMG0000Down.jpg", "IMG0000Up.jpg", "IMG0001Down.jpg", "IMG0001Up.jpg"}));
 }
 
 TEST_F(IdCardFlowTest, MergeExchangeAndRotate) {

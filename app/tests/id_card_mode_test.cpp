@@ -314,7 +314,7 @@ TEST_F(IdCardMode, ExchangeMovesOrSwapsTheSides) {
     EXPECT_EQ(*back()->image(), upTile);
     EXPECT_TRUE(front()->isSelected());
     EXPECT_TRUE(back()->isSelected());
-    EXPECT_EQ(files().exchange, QDir(programDir()).filePath(QStringLiteral("extmp.zetp")));
+    EXPECT_EQ(files().exchange, QDir(files().folder).filePath(QStringLiteral("extmp.zetp")));
     EXPECT_TRUE(written().isEmpty());
 }
 
@@ -358,19 +358,96 @@ TEST_F(IdCardMode, SeparateSaveCopiesTheSidesUnderSideNames) {
     up = contents(files().cardFront);
     down = contents(files().cardBack);
     bar_->pBtn_IDSave->click();
-    EXPECT_EQ(written(), (QStringList{"IMG0000Down.jpg", "IMG0000Up.jpg", "IMG0001Up.jpg", "IMG0002Down.jpg"}));
-    EXPECT_EQ(savedNames().mid(2), (QStringList{"IMG0001Up.jpg", "IMG0002Down.jpg"}));
+    // Both sides of the second card share its number.
+    EXPECT_EQ(written(), (QStringList{"IMG0000Down.jpg", "IMG0000Up.jpg", "IMG0001Down.jpg", "IMG0001Up.jpg"}));
+    EXPECT_EQ(savedNames().mid(2), (QStringList{"IMG0001Up.jpg", "IMG0001Down.jpg"}));
     EXPECT_EQ(contents(QDir(outDir_).filePath("IMG0001Up.jpg")), up);
-    EXPECT_EQ(contents(QDir(outDir_).filePath("IMG0002Down.jpg")), down);
+    EXPECT_EQ(contents(QDir(outDir_).filePath("IMG0001Down.jpg")), down);
+
+    // Only a front of the next number there: the card takes one free for both.
+    const QByteArray keep("someone else's front");
+    {
+        QFile taken(QDir(outDir_).filePath("IMG0002Up.jpg"));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+        taken.write(keep);
+    }
+    captureBothSides();
+    bar_->pBtn_IDSave->click();
+    EXPECT_EQ(savedNames().mid(4), (QStringList{"IMG0003Up.jpg", "IMG0003Down.jpg"}));
+    EXPECT_EQ(contents(QDir(outDir_).filePath("IMG0002Up.jpg")), keep);
+    EXPECT_FALSE(QFile::exists(QDir(outDir_).filePath("IMG0002Down.jpg")));
 }
 
-TEST_F(IdCardMode, AFailedCopyKeepsTheSide) {
-    capture(cardUp());
-    config_.baseDir = temp_.filePath(QStringLiteral("missing")) + QLatin1Char('/');
+// A side or page that cannot be saved is named with the reason and the card
+// stays on its tiles; the next press, once the cause is gone, saves it.
+TEST_F(IdCardMode, AFailedSaveIsReportedAndTheTilesKeepTheCard) {
+    const QString plain = temp_.filePath(QStringLiteral("plain"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a folder");
+    }
+    QByteArray frontBytes;
+    const struct {
+        const char* what;
+        bool merge;
+        std::function<QString()> breakIt;  // returns the path the failure names
+        std::function<void()> repair;
+        bool frontKept, backKept;
+        QStringList firstFiles, finalFiles;
+    } rows[] = {
+        {"output folder inside a plain file", false,
+         [&] { return config_.baseDir = plain + "/out/"; }, [&] { config_.baseDir = outDir_ + '/'; }, true, true,
+         {}, {"IMG0000Down.jpg", "IMG0000Up.jpg"}},
+        {"output folder inside a plain file, merged", true,
+         [&] { return config_.baseDir = plain + "/out/"; }, [&] { config_.baseDir = outDir_ + '/'; }, true, true,
+         {}, {"IMG0000.jpg"}},
+        {"front's file gone", false,
+         [&] {
+             frontBytes = contents(files().cardFront);
+             EXPECT_TRUE(QFile::remove(files().cardFront));
+             return QDir(outDir_).filePath("IMG0000Up.jpg");
+         },
+         [&] {
+             QFile file(files().cardFront);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(frontBytes);
+         },
+         true, false, {"IMG0000Down.jpg"}, {"IMG0000Down.jpg", "IMG0001Up.jpg"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        fresh();
+        config_.nameType = 1;  // the merged page gets a running number
+        QSignalSpy failed(bar_.get(), &CPreConfigBar::saveFailed);
+        captureBothSides();
+        const QString failing = row.breakIt();
+        QPushButton* save = row.merge ? bar_->pBtn_IDMerge : bar_->pBtn_IDSave;
+
+        save->click();
+        EXPECT_EQ(written(), row.firstFiles);
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_EQ(failed.at(0).at(0).toString(), failing);
+        EXPECT_FALSE(failed.at(0).at(1).toString().isEmpty());
+        EXPECT_EQ(front()->hasImage(), row.frontKept);
+        EXPECT_EQ(back()->hasImage(), row.backKept);
+
+        row.repair();
+        save->click();
+        EXPECT_EQ(written(), row.finalFiles);
+        ASSERT_TRUE(waitFor([&] { return saved_->count() == row.finalFiles.size(); }));
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_FALSE(front()->hasImage());
+        EXPECT_FALSE(back()->hasImage());
+    }
+}
+
+TEST_F(IdCardMode, AMissingOutputFolderIsMadeAgain) {
+    captureBothSides();
+    ASSERT_TRUE(QDir(outDir_).removeRecursively());
     bar_->pBtn_IDSave->click();
-    EXPECT_TRUE(front()->hasImage());
-    EXPECT_EQ(saved_->count(), 0);
-    EXPECT_FALSE(QDir(temp_.filePath(QStringLiteral("missing"))).exists());
+    EXPECT_EQ(written(), (QStringList{"IMG0000Down.jpg", "IMG0000Up.jpg"}));
+    EXPECT_EQ(savedNames(), (QStringList{"IMG0000Up.jpg", "IMG0000Down.jpg"}));
 }
 
 TEST_F(IdCardMode, FaceImageGoesToThePortraitTileAndOntoThePage) {

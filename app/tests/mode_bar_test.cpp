@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -251,7 +252,10 @@ TEST_F(ModeBar, TabsInModeOrderBelowThePages) {
     EXPECT_EQ(bar_->docOutputKind(), CPreConfigBar::DocCut);
     EXPECT_TRUE(bar_->pTile_DocCut->isSelected());
     EXPECT_FALSE(bar_->pTile_DocOrigin->isSelected());
-    EXPECT_TRUE(QDir(temp_.filePath("program/tmp")).exists());
+    // The run's own temporary folder, under the parent it was given.
+    const QString folder = bar_->tempFolder().folder;
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QFileInfo(folder).absolutePath(), QFileInfo(temp_.filePath("program")).absoluteFilePath());
 }
 
 TEST_F(ModeBar, InitialControls) {

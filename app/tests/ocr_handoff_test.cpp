@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <sys/resource.h>
 
+#include "CPreConfigBar.h"
 #include "ImageList.h"
 #include "OcrHandOff.h"
 #include "qt_test_support.h"
@@ -191,7 +192,12 @@ protected:
         camtest::installManifest(cameraDir_, {documentCamera({{"MJPG", 800, 600}})});
     }
 
-    QString tempFolder() const { return temp_.filePath("program") + "/tmp"; }
+    // The run's temporary folder, made under the parent the test gave.
+    QString tempFolder(const MainWindow& window) const {
+        const QString folder = window.modeBar()->tempFolder().folder;
+        EXPECT_EQ(QFileInfo(folder).absolutePath(), QFileInfo(temp_.filePath("program")).absoluteFilePath());
+        return folder;
+    }
 
     QString picture(const QString& name, QSize size, const char* format) {
         const QString path = outputFolder() + "/" + name;
@@ -231,7 +237,7 @@ TEST_F(OcrButtonTest, WithNothingSelectedOnlyTheNoticeShows) {
 
     EXPECT_EQ(pressOcr(*window), QStringList{kNotice});
     EXPECT_TRUE(started_.isEmpty());
-    EXPECT_TRUE(tiffsIn(tempFolder()).isEmpty());
+    EXPECT_TRUE(tiffsIn(tempFolder(*window)).isEmpty());
 }
 
 TEST_F(OcrButtonTest, SelectedCapturesGoAsQuarterTiffsToTheOcrProgram) {
@@ -253,10 +259,10 @@ TEST_F(OcrButtonTest, SelectedCapturesGoAsQuarterTiffsToTheOcrProgram) {
 
     const QString captureCopy = OcrHandOff::pathFromBase64Text(args[0]);
     const QString smallCopy = OcrHandOff::pathFromBase64Text(args[3]);
-    EXPECT_EQ(QFileInfo(captureCopy).absolutePath(), QFileInfo(tempFolder()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(captureCopy).absolutePath(), QFileInfo(tempFolder(*window)).absoluteFilePath());
     EXPECT_EQ(QImage(captureCopy).size(), QSize(816, 612));
     EXPECT_EQ(QImage(smallCopy).size(), QSize(160, 120));
-    EXPECT_EQ(tiffsIn(tempFolder()).size(), 2);
+    EXPECT_EQ(tiffsIn(tempFolder(*window)).size(), 2);
 }
 
 TEST_F(OcrButtonTest, AnImageWithoutCopyIsReportedAndLeftOut) {
@@ -276,7 +282,7 @@ TEST_F(OcrButtonTest, AnImageWithoutCopyIsReportedAndLeftOut) {
     const QStringList args = started_[0].second;
     ASSERT_EQ(args.size(), 3) << args.join(' ').toStdString();
     EXPECT_EQ(OcrHandOff::pathFromBase64Text(args[2]), good);
-    EXPECT_EQ(tiffsIn(tempFolder()), QStringList{QFileInfo(OcrHandOff::pathFromBase64Text(args[0])).fileName()});
+    EXPECT_EQ(tiffsIn(tempFolder(*window)), QStringList{QFileInfo(OcrHandOff::pathFromBase64Text(args[0])).fileName()});
 }
 
 TEST_F(OcrButtonTest, AnOcrProgramThatDoesNotStartIsReported) {

@@ -3,12 +3,14 @@
 // replaced, failures reported) and the program's temporary folder.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -23,6 +25,7 @@
 #include "AppConfig.h"
 #include "CaptureSaver.h"
 #include "ImageNaming.h"
+#include "NewImageFile.h"
 #include "SaveThread.h"
 #include "TempFolder.h"
 #include "qt_test_support.h"
@@ -76,12 +79,11 @@ const QString kStamp = QStringLiteral("2026_03_14_09_26_53");
 // ---------------------------------------------------------------- naming
 
 TEST(ImageNamingTest, NamesUnderEveryRule) {
-    enum Kind { Single, Side, Pair };
+    enum Kind { Single, Card, Pair };
     struct Step {
         Kind kind;
-        QString expect;  // file name(s); a pair as "left|right"
-        QString side;
-        QDateTime at;  // clock from this call on (unset: unchanged)
+        QString expect;  // file name(s); a card or a pair as "first|second"
+        QDateTime at;    // clock from this call on (unset: unchanged)
         int imageType = 1;
     };
     struct Row {
@@ -95,36 +97,37 @@ TEST(ImageNamingTest, NamesUnderEveryRule) {
     };
 
     std::vector<Step> sameSecond;
-    sameSecond.push_back({Single, "IMG" + kStamp + ".jpg", {}, {}});
+    sameSecond.push_back({Single, "IMG" + kStamp + ".jpg", {}});
     for (int n = 1; n <= 9; ++n)  // three saves, then seven more in the same second
-        sameSecond.push_back({Single, "IMG" + kStamp + "_" + QString::number(n) + ".jpg", {}, {}});
+        sameSecond.push_back({Single, "IMG" + kStamp + "_" + QString::number(n) + ".jpg", {}});
 
     const QDateTime beforeMidnight(QDate(2026, 3, 14), QTime(23, 59, 59));
     const QDateTime afterMidnight(QDate(2026, 3, 15), QTime(0, 0, 1));
 
     const std::vector<Row> rows = {
-        {"rule 2 skips taken numbers", 1, 0, {"IMG0000.bmp", "IMG0001.bmp"},
-         {{Single, "IMG0002.bmp", {}, {}, 0}}, 3, 0},
+        {"rule 2 skips taken numbers", 1, 0, {"IMG0000.bmp", "IMG0001.bmp"}, {{Single, "IMG0002.bmp", {}, 0}}, 3, 0},
         {"rule 1 in one second", 0, 0, {}, sameSecond, 0, 0},
         {"rule 3 across midnight (naming type 7)", 7, 0, {"IMG2026_03_150002.jpg"},
-         {{Single, "IMG2026_03_140000.jpg", {}, beforeMidnight},
-          {Single, "IMG2026_03_150001.jpg", {}, afterMidnight},
-          {Single, "IMG2026_03_150003.jpg", {}, {}}},
+         {{Single, "IMG2026_03_140000.jpg", beforeMidnight},
+          {Single, "IMG2026_03_150001.jpg", afterMidnight},
+          {Single, "IMG2026_03_150003.jpg", {}}},
          4, 0},
         {"unknown rule", 1, 9, {"IMGNodefine.png"},
-         {{Single, "IMGNodefine_1.png", {}, {}, 2}, {Single, "IMGNodefine_2.png", {}, {}, 2}}, 0, 0},
-        {"side, rule 1", 0, 0, {kStamp + "Up.jpg"},
-         {{Side, kStamp + "_1Up.jpg", "Up", {}}, {Side, kStamp + "Down.jpg", "Down", {}}}, 0, 0},
-        {"side, rule 2, free", 1, 0, {}, {{Side, "IMG0000Up.jpg", "Up", {}}}, 0, 0},
-        // The taken number and the one after it are consumed: the pair that
-        // follows a saved one is IMG0001Up and IMG0002Down.
-        {"side, rule 2, taken", 1, 0, {"IMG0000Up.jpg", "IMG0000Down.jpg"},
-         {{Side, "IMG0001Up.jpg", "Up", {}}, {Side, "IMG0002Down.jpg", "Down", {}}}, 2, 0},
-        {"side, rule 3", 2, 0, {"IMG2026_03_140000Down.jpg"},
-         {{Side, "IMG2026_03_140000Up.jpg", "Up", {}}, {Side, "IMG2026_03_140001Down.jpg", "Down", {}}},
-         1, 0},
-        {"book pages", 1, 0, {"IMG0000_RIGHT.tif"},
-         {{Pair, "IMG0001_LEFT.tif|IMG0001_RIGHT.tif", {}, {}, 4}}, 0, 1},
+         {{Single, "IMGNodefine_1.png", {}, 2}, {Single, "IMGNodefine_2.png", {}, 2}}, 0, 0},
+        // Both sides of a card share one name, free for the front and the back.
+        {"card, rule 1, front taken", 0, 0, {kStamp + "Up.jpg"},
+         {{Card, kStamp + "_1Up.jpg|" + kStamp + "_1Down.jpg", {}}}, 0, 0},
+        {"card, rule 2, free, then the next card", 1, 0, {},
+         {{Card, "IMG0000Up.jpg|IMG0000Down.jpg", {}}, {Card, "IMG0001Up.jpg|IMG0001Down.jpg", {}}}, 1, 0},
+        {"card, rule 2, only a front there", 1, 0, {"IMG0000Up.jpg"},
+         {{Card, "IMG0001Up.jpg|IMG0001Down.jpg", {}}}, 1, 0},
+        {"card, rule 2, only a back there", 1, 0, {"IMG0000Down.jpg"},
+         {{Card, "IMG0001Up.jpg|IMG0001Down.jpg", {}}}, 1, 0},
+        {"card, rule 3, back taken", 2, 0, {"IMG2026_03_140000Down.jpg"},
+         {{Card, "IMG2026_03_140001Up.jpg|IMG2026_03_140001Down.jpg", {}}}, 1, 0},
+        {"card, unknown rule", 1, 9, {"IMGNodefineDown.png"},
+         {{Card, "IMGNodefine_1Up.png|IMGNodefine_1Down.png", {}, 2}}, 0, 0},
+        {"book pages", 1, 0, {"IMG0000_RIGHT.tif"}, {{Pair, "IMG0001_LEFT.tif|IMG0001_RIGHT.tif", {}, 4}}, 0, 1},
     };
 
     for (const Row& row : rows) {
@@ -149,8 +152,9 @@ TEST(ImageNamingTest, NamesUnderEveryRule) {
             QStringList got;
             if (step.kind == Single) {
                 got << naming.NextName(dir.path(), step.imageType);
-            } else if (step.kind == Side) {
-                got << naming.NextSideName(dir.path(), step.side, step.imageType);
+            } else if (step.kind == Card) {
+                const auto card = naming.NextSidePair(dir.path(), step.imageType);
+                got << card.first << card.second;
             } else {
                 const auto pair = naming.NextPagePair(dir.path(), step.imageType);
                 got << pair.first << pair.second;
@@ -208,6 +212,68 @@ TEST(ImageNamingTest, SanitizeName) {
     EXPECT_EQ(SanitizeName("Ärger-1 (2)"), "Ärger-1 (2)");
 }
 
+// A prefix from the settings file cannot lead a name out of its folder.
+TEST(ImageNamingTest, PrefixStaysInsideTheFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath("out");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        const char* prefix;
+        bool safe;
+    } rows[] = {
+        {"Scan_", true},  {"a.b", true},         {"../", false},        {"..", false},
+        {"sub/x", false}, {"..\\..\\x", false}, {"/etc/x", false},   {"a/../../b", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.prefix);
+        const QString prefix = QString::fromUtf8(row.prefix);
+        EXPECT_EQ(IsSafeNamePrefix(prefix), row.safe);
+        AppConfig config;
+        config.namePrefix = prefix;
+        config.nameType = 1;
+        CImageNaming naming;
+        naming.takeSettings(config);
+        EXPECT_EQ(naming.prefix() == prefix, row.safe);
+        const auto card = naming.NextSidePair(folder, 1);
+        const auto pages = naming.NextPagePair(folder, 1);
+        for (const QString& path : {naming.NextName(folder, 1), card.first, card.second, pages.first, pages.second}) {
+            EXPECT_EQ(QFileInfo(QDir::cleanPath(path)).absolutePath(), QFileInfo(folder).absoluteFilePath())
+                << path.toStdString();
+            EXPECT_TRUE(QFileInfo(path).fileName().startsWith(naming.prefix())) << path.toStdString();
+        }
+    }
+    EXPECT_FALSE(IsSafeNamePrefix(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+}
+
+// Cut to the longest name the file system takes, between characters.
+TEST(ImageNamingTest, FittingStemCutsBetweenCharacters) {
+    const QString cyrillic = QString::fromUtf8("\xd0\x96").repeated(200);        // 2 bytes each
+    const QString cjk = QString::fromUtf8("\xe6\x9b\xb8").repeated(100);          // 3 bytes each
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x93\x84").repeated(80);    // 4 bytes, 2 units each
+    const struct {
+        const char* what;
+        QString stem, tail;
+        int expectBytes;  // of stem + tail
+    } rows[] = {
+        {"short stays", QStringLiteral("abc"), QStringLiteral(".png"), 7},
+        {"ascii", QString(300, QLatin1Char('a')), QStringLiteral(".png"), 255},
+        {"cyrillic", cyrillic, QStringLiteral(".png"), 254},
+        {"cyrillic with suffix", cyrillic, QStringLiteral("_12.png"), 255},
+        {"cjk", cjk, QStringLiteral(".jpg"), 253},
+        {"outside the basic plane", emoji, QStringLiteral(".jpg"), 252},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString stem = FittingStem(row.stem, row.tail);
+        EXPECT_TRUE(row.stem.startsWith(stem));
+        const QByteArray bytes = QFile::encodeName(stem + row.tail);
+        EXPECT_EQ(bytes.size(), row.expectBytes);
+        EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes);  // whole characters only
+        EXPECT_FALSE(stem.isEmpty() || stem.back().isHighSurrogate());
+    }
+}
+
 TEST(ImageNamingTest, EnsureOutputFolder) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -220,6 +286,7 @@ TEST(ImageNamingTest, EnsureOutputFolder) {
     const std::vector<Row> rows = {
         {"existing", dir.path(), true},
         {"missing, creatable", dir.filePath("new"), true},
+        {"missing, with a trailing separator", dir.filePath("new2") + "/", true},
         {"parent missing", dir.filePath("no/such"), false},
         {"empty", QString(), false},
         {"a plain file", dir.filePath("plain"), false},
@@ -467,28 +534,87 @@ TEST(SaveThreadTest, IntermediateFilesAreReplaced) {
     EXPECT_EQ(QImage(path).size(), QSize(20, 10));
 }
 
-// ---------------------------------------------------------------- temporary folder
-
-TEST(TempFolderTest, SetUpAndRemove) {
+// A PNG is compressed as the PNG writer does by default, whatever the JPEG
+// quality of the settings, and holds exactly the same pixels.
+TEST(SaveThreadTest, PngIgnoresTheJpegQuality) {
+    testApplication();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString program = dir.filePath("prog");
-    const TempFolder t = TempFolder::setUp(program);
-    EXPECT_EQ(t.folder, program + "/tmp");
-    EXPECT_TRUE(QFileInfo(t.folder).isDir());
-    EXPECT_EQ(QStringList({t.bookFront, t.bookBack, t.cardFront, t.cardBack, t.cardFace, t.exchange}),
-              QStringList({program + "/tmp/bf.zetp", program + "/tmp/bb.zetp", program + "/tmp/if.zetp",
-                           program + "/tmp/ib.zetp", program + "/tmp/ifc.zetp", program + "/extmp.zetp"}));
-    touch(t.cardFace, "x");
-    touch(t.exchange, "y");
-    TempFolder::remove(program);
-    EXPECT_FALSE(QFileInfo::exists(t.folder));
-    EXPECT_EQ(readAll(t.exchange), "y");
+    // A page-like picture: large plain areas with some lines.
+    QImage page(800, 600, QImage::Format_RGB888);
+    page.fill(QColor(246, 246, 240));
+    for (int y = 40; y < 560; y += 24)
+        for (int x = 60; x < 740; ++x)
+            page.setPixelColor(x, y + (x % 7 == 0), QColor(20, 20, 30));
+    QByteArray reference;
+    {
+        QBuffer buffer(&reference);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, "PNG").write(page));
+    }
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> write;
+    } writers[] = {
+        {"new image file", [&](const QString& p) { return WriteNewImage(page, p, "PNG", 90, nullptr); }},
+        {"intermediate file", [&](const QString& p) { return WriteIntermediate(page, p, 2, 90); }},
+    };
+    for (const auto& row : writers) {
+        SCOPED_TRACE(row.what);
+        const QString path = dir.filePath(QString::fromLatin1(row.what) + ".png");
+        ASSERT_TRUE(row.write(path));
+        EXPECT_LE(QFileInfo(path).size(), reference.size());
+        EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB888), page);
+    }
+    EXPECT_EQ(WriterQuality("JPG", 90), 90);
+    EXPECT_EQ(WriterQuality("jpeg", 90), 90);
+    EXPECT_EQ(WriterQuality("PNG", 90), -1);
+}
+
+// ---------------------------------------------------------------- temporary folder
+
+TEST(TempFolderTest, EachRunHasAPrivateFolderOfItsOwn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString parent = dir.filePath("temp");  // made when missing
+    const TempFolder first = TempFolder::setUp(parent);
+    const TempFolder second = TempFolder::setUp(parent);  // a second copy of the program
+    for (const TempFolder* t : {&first, &second}) {
+        ASSERT_FALSE(t->folder.isEmpty());
+        EXPECT_EQ(QFileInfo(t->folder).absolutePath(), QFileInfo(parent).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo(t->folder).fileName().startsWith("vellora-"));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(t->folder).constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        const QString f = t->folder;
+        EXPECT_EQ(QStringList({t->bookFront, t->bookBack, t->cardFront, t->cardBack, t->cardFace, t->exchange}),
+                  QStringList({f + "/bf.zetp", f + "/bb.zetp", f + "/if.zetp", f + "/ib.zetp", f + "/ifc.zetp",
+                               f + "/extmp.zetp"}));
+    }
+    EXPECT_NE(first.folder, second.folder);
+
+    // The first copy quits: the second keeps its files.
+    touch(first.cardFace, "x");
+    touch(second.cardFace, "y");
+    first.remove();
+    EXPECT_FALSE(QFileInfo::exists(first.folder));
+    EXPECT_EQ(readAll(second.cardFace), "y");
+    second.remove();
+    EXPECT_FALSE(QFileInfo::exists(second.folder));
+    EXPECT_TRUE(QFileInfo(parent).isDir());  // the parent is not ours
+
+    const TempFolder byDefault = TempFolder::setUp();
+    EXPECT_EQ(QFileInfo(byDefault.folder).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    byDefault.remove();
+    EXPECT_FALSE(QFileInfo::exists(byDefault.folder));
 
     touch(dir.filePath("file"));
     const TempFolder none = TempFolder::setUp(dir.filePath("file"));
     EXPECT_TRUE(none.folder.isEmpty() && none.bookFront.isEmpty() && none.exchange.isEmpty() &&
                 none.cardFace.isEmpty());
+    none.remove();  // nothing to remove
+    EXPECT_TRUE(QFileInfo(dir.filePath("file")).isFile());
 }
 
 }  // namespace

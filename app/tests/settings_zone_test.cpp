@@ -378,6 +378,37 @@ TEST_F(SettingsZoneTest, EveryControlStoresItsField) {
     }
 }
 
+// Every name begins with the prefix: one that would lead out of the output
+// folder is refused with a message, and the field shows the stored one again.
+TEST_F(SettingsZoneTest, APrefixThatLeavesTheOutputFolderIsRefused) {
+    int index = 0;
+    for (const char* typed : {"../up", "..", "sub/dir", "a\\b", "x..y"}) {
+        SCOPED_TRACE(typed);
+        Bench bench(folder(QString("prefix%1").arg(index++)), AppConfig());
+        ASSERT_TRUE(bench.ready);
+        bench.bind();
+        QStringList warnings;
+        bench.settings->warn = [&warnings](const QString& text) { warnings << text; };
+        const QByteArray before = bench.bytes();
+
+        bench.zone.pEdit_NamePrefix->setText(QString::fromUtf8(typed));
+        emit bench.zone.pEdit_NamePrefix->editingFinished();
+        EXPECT_EQ(bench.zone.pEdit_NamePrefix->text(), "IMG");
+        EXPECT_EQ(bench.config.namePrefix, "IMG");
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].contains("..")) << warnings[0].toStdString();
+        EXPECT_EQ(bench.notified, 0);
+        EXPECT_EQ(bench.bytes(), before);
+
+        // A harmless prefix afterwards is taken as before.
+        bench.zone.pEdit_NamePrefix->setText("Scan.v2_");
+        emit bench.zone.pEdit_NamePrefix->editingFinished();
+        EXPECT_EQ(bench.reload().namePrefix, "Scan.v2_");
+        EXPECT_EQ(warnings.size(), 1);
+        EXPECT_EQ(bench.notified, 1);
+    }
+}
+
 TEST_F(SettingsZoneTest, WaterMarkTypeEnablesWhatItUses) {
     Bench bench(folder("enables"), AppConfig());
     ASSERT_TRUE(bench.ready);

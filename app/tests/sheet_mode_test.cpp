@@ -278,6 +278,41 @@ TEST_F(SheetTab, SameCodeTwiceKeepsBothFilesAndRecords) {
     EXPECT_EQ(records(), (QStringList{"T-7", "T-7"}));
 }
 
+// A text longer than a file name may be: the name is cut between characters
+// so that it fits with its suffix and extension; the record keeps it whole.
+TEST_F(SheetTab, ALongCodeTextIsCutToANameThatFits) {
+    setBox(bar_->pChk_SheetSaveDirectly, false);
+    setBox(bar_->pChk_SheetNameByCode, true);
+    setBox(bar_->pChk_SheetRecordCode, true);
+    const QString text = QString::fromUtf8("Ключ-東京").repeated(30);  // 450 bytes
+    ASSERT_GT(text.toUtf8().size(), 255);
+    const QImage frame = qrPhoto(1600, 1200, "short");
+    for (int round = 0; round < 2; ++round) {
+        capture(frame);
+        ASSERT_EQ(bar_->sheetState(), CPreConfigBar::StateReady);
+        bar_->pText_SheetCodes->setPlainText(text);
+        bar_->pBtn_SheetSave->click();
+    }
+    ASSERT_TRUE(waitFor([&] { return saved_->count() == 2; }));
+    const QStringList names = {QFileInfo(saved_->at(0).at(0).toString()).fileName(),
+                               QFileInfo(saved_->at(1).at(0).toString()).fileName()};
+    EXPECT_EQ(images().size(), 2);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(images().contains(name));
+        const QByteArray bytes = QFile::encodeName(name);
+        EXPECT_LE(bytes.size(), 255);
+        EXPECT_GT(bytes.size(), 250);  // cut no more than needed
+        EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes);
+        EXPECT_FALSE(name.contains(QChar::ReplacementCharacter));
+    }
+    ASSERT_TRUE(names[0].endsWith(".png"));
+    ASSERT_TRUE(names[1].endsWith("_1.png"));
+    EXPECT_TRUE(text.startsWith(names[0].chopped(4)));
+    EXPECT_TRUE(text.startsWith(names[1].chopped(6)));
+    EXPECT_EQ(records(), (QStringList{text, text}));
+}
+
 // zbar does not read an inverted code; zxing reads it when the settings ask
 // for the second reader.
 TEST_F(SheetTab, InvertedCodeIsReadOnlyWithTheSecondReader) {

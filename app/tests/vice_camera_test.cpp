@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <cstdlib>
+
 #include "CCameraInterface.h"
 #include "CImagePreview.h"
 #include "CPreConfigBar.h"
@@ -369,6 +371,57 @@ TEST_F(ViceMergeTest, FrameLargerThanTheImageIsNotMerged) {
     const QByteArray before = contents(path);
     window->mergeImg(path);
     EXPECT_EQ(contents(path), before);
+}
+
+// A ".gif" capture holds JPEG data (no GIF writer is used): the picture
+// beside it and the merged capture are JPEG data too, and both can be read.
+TEST_F(ViceMergeTest, GifCapturesGetJpegDataBesideAndInside) {
+    setStored([](AppConfig& c) { c.imageType = 3; });
+    auto window = startWithVicePreview();
+    const QColor background(0, 0, 255);
+    const auto captureFile = [&](const char* name) {
+        QImage image(1024, 768, QImage::Format_RGB888);
+        image.fill(background);
+        const QString path = outputFolder() + "/" + name;
+        EXPECT_TRUE(image.save(path, "JPG"));
+        return path;
+    };
+    const auto close = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 16 && std::abs(a.green() - b.green()) < 16 &&
+               std::abs(a.blue() - b.blue()) < 16;
+    };
+
+    window->mergeImg(captureFile("IMG0001.gif"));
+    const QString beside = outputFolder() + "/IMG0001_vice.gif";
+    EXPECT_TRUE(contents(beside).startsWith("\xFF\xD8"));
+    EXPECT_EQ(QImage(beside).size(), QSize(640, 480));
+
+    window->settingsZone()->pChk_MergeSubCam->click();
+    window->settingsZone()->pCombo_VicePosition->setCurrentIndex(PictureInPicture::LeftUp);
+    const QString merged = captureFile("IMG0002.gif");
+    window->mergeImg(merged);
+    EXPECT_TRUE(contents(merged).startsWith("\xFF\xD8"));
+    const QImage image(merged);
+    ASSERT_EQ(image.size(), QSize(1024, 768));
+    const QImage frame = window->viceCamera()->Frame();
+    EXPECT_TRUE(close(image.pixelColor(320, 240), frame.pixelColor(320, 240)));
+    EXPECT_TRUE(close(image.pixelColor(900, 700), background));
+    EXPECT_FALSE(QFileInfo::exists(outputFolder() + "/IMG0002_vice.gif"));
+}
+
+// A picture beside the capture that cannot be written is named to the
+// operator; nothing is put in place of what is there.
+TEST_F(ViceMergeTest, APictureBesideThatCannotBeWrittenIsReported) {
+    auto window = startWithVicePreview();
+    const QString path = writeImage("IMG0003.jpg", QSize(1024, 768), Qt::blue);
+    const QString vicePath = outputFolder() + "/IMG0003_vice.jpg";
+    ASSERT_TRUE(QDir().mkdir(vicePath));  // the name is taken by a folder
+    window->mergeImg(path);
+    EXPECT_TRUE(QFileInfo(vicePath).isDir());
+    bool named = false;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        named = named || label->text().contains(QStringLiteral("IMG0003_vice.jpg"));
+    EXPECT_TRUE(named);
 }
 
 TEST_F(ViceMergeTest, NoSupportedSecondCameraIsReported) {

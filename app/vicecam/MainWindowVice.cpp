@@ -4,9 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -18,7 +19,9 @@
 #include "CPreConfigBar.h"
 #include "CViceCamPreview.h"
 #include "HelpTip.h"
+#include "ImageNaming.h"
 #include "MainWindow.h"
+#include "NewImageFile.h"
 #include "PictureInPicture.h"
 #include "SettingsZone.h"
 #include "ViceCameraIds.h"
@@ -157,19 +160,20 @@ void MainWindow::setMergeFlag(bool merge) {
 void MainWindow::mergeImg(QString fileName) {
     if (!viceRunning()) return;
     const QImage frame = viceCamera_->Frame();
-    const QByteArray format = QFileInfo(fileName).suffix().toLatin1();
+    // The format the file really holds, whatever its extension says (a
+    // ".gif" capture holds JPEG data); the configured one if it cannot be read.
+    QByteArray format = QImageReader::imageFormat(fileName);
+    if (format.isEmpty()) format = CImageNaming::writerFormatFor(config_.imageType);
 
     if (!mergeFlag_) {
         const QString vicePath = PictureInPicture::viceFileName(fileName);
         if (vicePath.isEmpty()) return;
-        // A file of that name is the user's: it is never replaced.
-        if (QFileInfo::exists(vicePath)) {
-            qDebug() << "Vice picture not written, the file exists:" << vicePath;
-            return;
+        // A new file, never over an existing one; the writer's default quality.
+        QString reason;
+        if (!WriteNewImage(frame, vicePath, format.constData(), -1, &reason)) {
+            qDebug() << "Fail to write the vice picture" << vicePath << reason;
+            reportSaveFailure(vicePath, reason);
         }
-        QSaveFile file(vicePath);
-        if (!file.open(QIODevice::WriteOnly) || !frame.save(&file, format.constData()) || !file.commit())
-            qDebug() << "Fail to write the vice picture" << vicePath << file.errorString();
         return;
     }
 
@@ -177,6 +181,16 @@ void MainWindow::mergeImg(QString fileName) {
     if (!PictureInPicture::paste(image, frame, settingsZone_->pCombo_VicePosition->currentIndex())) return;
     // Replaced in one step, so the file is never seen half written.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format.constData()) || !file.commit())
-        qDebug() << "Fail to merge the vice picture into" << fileName << file.errorString();
+    QImageWriter writer(&file, format);
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly))
+        reason = file.errorString();
+    else if (!writer.write(image))
+        reason = writer.errorString();
+    else if (!file.commit())
+        reason = file.errorString();
+    if (!reason.isEmpty()) {
+        qDebug() << "Fail to merge the vice picture into" << fileName << reason;
+        reportSaveFailure(fileName, reason);
+    }
 }
