@@ -131,7 +131,7 @@ void MainWindow::Handle_SelectedImageItemsCopy() {
     const QStringList paths = imageList_->selectedPaths();
     if (paths.isEmpty()) return;
     QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->setMimeData(CopyPayload::clipboardData(paths, clipboard->mimeData()));
+    clipboard->setMimeData(CopyPayload::clipboardData(paths, CopyPayload::ownContents(clipboard)));
 }
 
 void MainWindow::Handle_DoubleClickImageItem(QListWidgetItem* item) {
