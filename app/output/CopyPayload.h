@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+class QClipboard;
 class QMimeData;
 
 namespace CopyPayload {
@@ -19,9 +20,16 @@ QByteArray bytes(const QStringList& paths);
 QMimeData* mimeData(const QStringList& paths);
 
 // What a copy of the files puts on the clipboard: every format of `keep`
-// (the clipboard's contents so far; may be null) with its data, then the
-// formats of mimeData(paths), replacing earlier values of those types. The
-// caller owns the object.
+// (the clipboard's contents so far; may be null) with its data, except the
+// marks by which file managers tell a cut from a copy and the earlier files'
+// URL lists, then the formats of mimeData(paths), replacing earlier values
+// of those types. The caller owns the object.
 QMimeData* clipboardData(const QStringList& paths, const QMimeData* keep);
+
+// The clipboard's contents when this program put them there, so that they
+// can be read without asking another program; null while another program
+// owns the clipboard (reading its data would be a round trip to that
+// program per format, on the GUI thread).
+const QMimeData* ownContents(const QClipboard* clipboard);
 
 }  // namespace CopyPayload

@@ -12,7 +12,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
-#include <QImageWriter>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,8 +20,6 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QTransform>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -48,21 +46,6 @@ QPushButton* iconButton(QWidget* parent, const char* name, const QString& icon,
     button->setToolTip(tip);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-// Writes the image over `path` in the format its extension names, through a
-// temporary file that replaces the original only once it is complete.
-bool writeBack(const QImage& image, const QString& path) {
-    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    QSaveFile file(path);
-    if (format.isEmpty() || !file.open(QIODevice::WriteOnly)) return false;
-    QImageWriter writer(&file, format);
-    if (!writer.write(image)) {
-        qDebug() << "Can not write image:" << path << writer.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 }  // namespace
@@ -253,6 +236,7 @@ void Dialog_ImagesOutPut::Handle_BtnAddClick() {
 void Dialog_ImagesOutPut::Handle_BtnRemoveClick() {
     for (QListWidgetItem* item : list_->selectedItems()) {
         files_.removeOne(item->text());
+        turns_.remove(item->text());
         delete item;
     }
 }
@@ -287,25 +271,21 @@ void Dialog_ImagesOutPut::Handle_BtnDownClick() {
 void Dialog_ImagesOutPut::Handle_BtnClearClick() {
     list_->clear();
     files_.clear();
+    turns_.clear();
     preview_->clear();
 }
 
 void Dialog_ImagesOutPut::Handle_BtnRotateClick() {
+    // The page turns in the document being made, a quarter to the left per
+    // press; the operator's file stays as it is.
     for (QListWidgetItem* item : list_->selectedItems()) {
         const QString path = item->text();
-        const QImage image(path);
-        if (image.isNull()) {
-            qDebug() << "Can not read image:" << path;
-            continue;
-        }
-        // 270 degrees clockwise on screen: a quarter turn to the left.
-        const QImage turned = image.transformed(QTransform().rotate(270));
-        if (!writeBack(turned, path)) {
-            log_.Write(LOG_ERROR, "Fail to Save Rotated Image: %s", path.toLocal8Bit().constData());
-            setStatus(tr("无法保存旋转后的图片: %1").arg(path));
-            continue;
-        }
-        showPreview(turned);
+        const int turns = (QuarterTurns(path) + 1) % 4;
+        if (turns == 0)
+            turns_.remove(path);
+        else
+            turns_.insert(path, turns);
+        showPreview(path);
     }
 }
 
@@ -342,6 +322,7 @@ void Dialog_ImagesOutPut::Handle_BtnOneKeyoutput() {
     ExportRequest request;
     request.mode = mode_;
     request.files = files_;
+    for (const QString& file : files_) request.quarterTurns << QuarterTurns(file);
     request.outputPath = output;
     request.tempFolder = tempFolder_;
     request.libraryDir = libraryDir_;
@@ -398,19 +379,21 @@ void Dialog_ImagesOutPut::onWorkerFinished() {
     emit ExportFinished(outcome.result);
 }
 
-void Dialog_ImagesOutPut::showPreview(const QImage& image) {
-    preview_->setPixmap(QPixmap::fromImage(
-        image.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::FastTransformation)));
-}
-
-void Dialog_ImagesOutPut::Handle_QListWidgetItemClick(QListWidgetItem* item) {
-    if (item == nullptr) return;
-    const QImage image(item->text());
+void Dialog_ImagesOutPut::showPreview(const QString& file) {
+    QImageReader reader(file);
+    const QImage image = reader.read();
     if (image.isNull()) {
+        qDebug() << "Can not read image:" << file << reader.errorString();
         preview_->clear();
         return;
     }
-    showPreview(image);
+    const QImage small =
+        image.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::FastTransformation);
+    preview_->setPixmap(QPixmap::fromImage(ExportWorker::TurnedLeft(small, QuarterTurns(file))));
+}
+
+void Dialog_ImagesOutPut::Handle_QListWidgetItemClick(QListWidgetItem* item) {
+    if (item != nullptr) showPreview(item->text());
 }
 
 void Dialog_ImagesOutPut::Handle_CloseDialog() {

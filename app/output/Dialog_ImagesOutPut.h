@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,9 @@ public:
 
     int Mode() const { return mode_; }
     QStringList Files() const { return files_; }
+    // Quarter turns to the left the entry's page is given in the document
+    // (0 to 3); the file itself is never changed.
+    int QuarterTurns(const QString& file) const { return turns_.value(file, 0); }
     QString BaseDir() const { return baseDir_; }
     QString OutputPath() const;
     QString TempFolder() const { return tempFolder_; }
@@ -88,13 +92,14 @@ private slots:
 private:
     void buildWidgets();
     void moveEntry(int step);
-    void showPreview(const QImage& image);
+    void showPreview(const QString& file);
     void setStatus(const QString& text);
     QString freeOutputPath(const QString& wanted) const;
 
     int mode_;
     QString baseDir_;
     QStringList files_;
+    QHash<QString, int> turns_;  // by file; absent: not turned
     QString tempFolder_;
     QString libraryDir_;
     DailyLog log_;

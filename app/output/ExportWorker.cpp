@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QTemporaryDir>
+#include <QTransform>
 
 #include <exception>
 #include <memory>
@@ -19,6 +21,49 @@ ExportWorker::ExportWorker(ExportRequest request, QObject* parent)
 QString ExportWorker::TempJpegPath(const QString& folder, const QDateTime& started, int index) {
     return folder + QLatin1Char('/') + started.toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss")) +
            QString::number(index) + QStringLiteral(".jpg");
+}
+
+QImage ExportWorker::TurnedLeft(const QImage& image, int quarterTurns) {
+    const int turns = ((quarterTurns % 4) + 4) % 4;
+    if (turns == 0) return image;
+    // Positive angles turn clockwise on screen: three quarters to the right
+    // make one to the left. Angles stay within a whole turn, where Qt turns
+    // by 90, 180 and 270 degrees exactly (no resampling, no grown border).
+    return image.transformed(QTransform().rotate(90.0 * (4 - turns)));
+}
+
+int ExportWorker::quarterTurns(int index) const {
+    return index < request_.quarterTurns.size() ? request_.quarterTurns.at(index) % 4 : 0;
+}
+
+QStringList ExportWorker::turnedCopies(const QString& folder) {
+    // Entries without a turn go to the converter as the operator's files
+    // (JPEG data embedded as it stands); a turned one as a copy in `folder`:
+    // JPEG at the converters' own re-encoding quality when it was a JPEG,
+    // lossless PNG otherwise. A copy that cannot be made leaves a path to no
+    // file, which the converter reports as unreadable.
+    QStringList files = request_.files;
+    for (int i = 0; i < files.size(); ++i) {
+        if (quarterTurns(i) == 0) continue;
+        QImageReader reader(files.at(i));
+        const QByteArray sourceFormat = reader.format();
+        const QImage image = reader.read();
+        const bool jpeg = sourceFormat == "jpeg" || sourceFormat == "jpg";
+        const QString copy =
+            folder + QStringLiteral("/page%1.").arg(i) + QLatin1String(jpeg ? "jpg" : "png");
+        if (image.isNull()) {
+            qDebug() << "Can not read image:" << files.at(i) << reader.errorString();
+        } else {
+            QImageWriter writer(copy, jpeg ? "JPG" : "PNG");
+            if (jpeg) writer.setQuality(95);
+            if (!writer.write(TurnedLeft(image, quarterTurns(i)))) {
+                qDebug() << "Can not write turned copy:" << copy << writer.errorString();
+                QFile::remove(copy);
+            }
+        }
+        files[i] = copy;
+    }
+    return files;
 }
 
 void ExportWorker::prepareJpegs() {
@@ -39,7 +84,7 @@ void ExportWorker::prepareJpegs() {
         }
         {
             QImageReader reader(request_.files.at(i));
-            const QImage image = reader.read();
+            const QImage image = TurnedLeft(reader.read(), quarterTurns(i));
             bool written = false;
             if (image.isNull()) {
                 qDebug() << "Can not read image:" << request_.files.at(i) << reader.errorString();
@@ -69,7 +114,23 @@ void ExportWorker::run() {
             outcome_.result = process->ToPdf(outcome_.tempFiles, request_.outputPath);
         } else {
             emit progress(0, 0);
-            outcome_.result = process->ToWord(request_.files, request_.outputPath);
+            // Turned pages are copies in a private folder, removed with it
+            // once the converter is done. Without that folder the document
+            // is not made: its pages would stand the wrong way.
+            QStringList files = request_.files;
+            std::unique_ptr<QTemporaryDir> turned;
+            if (request_.quarterTurns.count(0) != request_.quarterTurns.size()) {
+                const QString parent =
+                    request_.tempFolder.isEmpty() ? QDir::tempPath() : request_.tempFolder;
+                QDir().mkpath(parent);
+                turned.reset(new QTemporaryDir(parent + QStringLiteral("/turned-XXXXXX")));
+                if (!turned->isValid()) {
+                    qDebug() << "Can not create a folder for turned pages in" << parent;
+                    return;
+                }
+                files = turnedCopies(turned->path());
+            }
+            outcome_.result = process->ToWord(files, request_.outputPath);
         }
     } catch (const std::exception& e) {
         qDebug() << "Export failed:" << e.what();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -12,6 +14,7 @@
 struct ExportRequest {
     int mode = 0;        // 0 PDF, 1 Word
     QStringList files;   // the images, in page order
+    QList<int> quarterTurns;  // per image: quarter turns to the left (absent: 0)
     QString outputPath;  // the document to write
     QString tempFolder;  // where a PDF export puts its temporary JPEG files
     QString libraryDir;  // where the converters are (empty: program directory)
@@ -36,6 +39,10 @@ public:
     // as "yyyy_MM_dd_hh_mm_ss" + the index + ".jpg".
     static QString TempJpegPath(const QString& folder, const QDateTime& started, int index);
 
+    // The image turned by `quarterTurns` quarters to the left (any count;
+    // whole turns drop out).
+    static QImage TurnedLeft(const QImage& image, int quarterTurns);
+
 signals:
     // `done` of `total` steps; total 0 means the converter is busy.
     void progress(int done, int total);
@@ -45,6 +52,8 @@ protected:
 
 private:
     void prepareJpegs();
+    QStringList turnedCopies(const QString& folder);
+    int quarterTurns(int index) const;
 
     ExportRequest request_;
     ExportOutcome outcome_;

@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -132,7 +131,7 @@ void MainWindow::Handle_SelectedImageItemsCopy() {
     const QStringList paths = imageList_->selectedPaths();
     if (paths.isEmpty()) return;
     QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->setMimeData(CopyPayload::clipboardData(paths, clipboard->mimeData()));
+    clipboard->setMimeData(CopyPayload::clipboardData(paths, CopyPayload::ownContents(clipboard)));
     helpLine_->showConfirmation(tr("Copied %n file(s)", nullptr, paths.size()));
 }
 
@@ -178,11 +177,6 @@ void MainWindow::Handle_SelectedImageItemsPrint() {
 }
 
 void MainWindow::Handle_SelectedImageItemsToOcr() {
-    // Text recognition is an outside program still in the making: the
-    // operator hears so first, then it gets the selected images.
-    QMessageBox::information(nullptr, tr("Sorry"),
-                             tr("OCR功能，程序员正在紧张调试中，预计正式版将会与大家见面!由此给您造成不便,敬请谅解。"),
-                             QMessageBox::Ok);
     takePhotoButton_->setFocus();
     const QStringList originals = imageList_->selectedPaths();
     if (originals.isEmpty()) return;

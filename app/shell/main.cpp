@@ -1,7 +1,7 @@
 // Program entry: crash reporter first, then the application, the translation
-// chosen by the per-user "Language" value, and the main window.
+// chosen by the per-user "Language" value (with Qt's own), and the main
+// window.
 #include <QApplication>
-#include <QTranslator>
 
 #include <memory>
 
@@ -17,18 +17,15 @@ int main(int argc, char* argv[]) {
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     auto app = std::make_unique<QApplication>(argc, argv);
-    auto translator = std::make_unique<QTranslator>();
-    // A missing translation leaves the interface in English.
-    translator->load(
-        Language::translationPath(QApplication::applicationDirPath(), Language::storedValue()));
-    QApplication::installTranslator(translator.get());
+    auto translations = std::make_unique<Language::InstalledTranslations>(
+        QApplication::applicationDirPath(), Language::storedValue());
 
     auto window = std::make_unique<MainWindow>();
     window->show();
     const int code = QApplication::exec();
 
     window.reset();
-    translator.reset();
+    translations.reset();
     app.reset();
     return code;
 }

@@ -256,54 +256,109 @@ TEST_F(ExportDialogTest, AddRemoveAndClearEditTheList) {
     EXPECT_EQ(list(*dialog)->count(), 0);
 }
 
-TEST_F(ExportDialogTest, RotateTurnsTheFileAQuarterToTheLeftAndShowsIt) {
-    auto dialog = makeDialog(0);
-    const QString file = saveImage(QStringLiteral("q.jpg"), 80, 60);
-    dialog->AddFile(file);
-    clickRow(*dialog, 0);
-    auto* preview = dialog->findChild<QLabel*>(QStringLiteral("pQlbl_Preview"));
-    ASSERT_FALSE(preview->pixmap(Qt::ReturnByValue).isNull());
-    EXPECT_EQ(preview->pixmap(Qt::ReturnByValue).size(), QSize(160, 120));
-
-    click(*dialog, "pQbtn_Rotate");
-    QImage once(file);
-    ASSERT_EQ(once.size(), QSize(60, 80));
-    const QList<QColor> a = corners(once);
-    EXPECT_TRUE(near(a[0], kTopRight) && near(a[1], kBottomRight) && near(a[2], kTopLeft) &&
-                near(a[3], kBottomLeft));
-    EXPECT_EQ(preview->pixmap(Qt::ReturnByValue).size(), QSize(120, 160));
-
-    click(*dialog, "pQbtn_Rotate");
-    QImage twice(file);
-    ASSERT_EQ(twice.size(), QSize(80, 60));
-    const QList<QColor> b = corners(twice);
-    EXPECT_TRUE(near(b[0], kBottomRight) && near(b[1], kBottomLeft) && near(b[2], kTopRight) &&
-                near(b[3], kTopLeft));
-    EXPECT_EQ(dialog->Files(), QStringList{file});
-    EXPECT_TRUE(logMessages().isEmpty());
+// Whether the corners of a quadrants picture show it turned by `quarterTurns`
+// quarters to the left.
+bool turnedLeft(const QImage& image, int quarterTurns) {
+    const QList<QColor> c = corners(image);
+    const QColor tl = c[0], tr = c[1], bl = c[2], br = c[3];
+    switch (quarterTurns % 4) {
+        case 0:
+            return near(tl, kTopLeft) && near(tr, kTopRight) && near(bl, kBottomLeft) && near(br, kBottomRight);
+        case 1:
+            return near(tl, kTopRight) && near(tr, kBottomRight) && near(bl, kTopLeft) && near(br, kBottomLeft);
+        case 2:
+            return near(tl, kBottomRight) && near(tr, kBottomLeft) && near(bl, kTopRight) && near(br, kTopLeft);
+        default:
+            return near(tl, kBottomLeft) && near(tr, kTopLeft) && near(bl, kBottomRight) && near(br, kTopRight);
+    }
 }
 
-TEST_F(ExportDialogTest, RotateThatCannotWriteBackKeepsTheFileAndLogsIt) {
-    // A GIF is read but cannot be written back in its own format.
-    const QByteArray gif =
-        QByteArray::fromBase64("R0lGODlhAgABAPAAAP8AAAAAACH5BAAAAAAALAAAAAACAAEAAAICBAoAOw==");
-    const QString file = path("images/two.gif");
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(gif);
+// Rotate turns the page of the document being made, a quarter to the left
+// per press, and shows it so; the operator's file is never written, whatever
+// its format (a GIF could not even be written back).
+TEST_F(ExportDialogTest, RotateTurnsTheEntryAndShowsItButNeverTheFile) {
+    const QString gif = path("images/q.gif");
+    ASSERT_TRUE(quadrants(80, 60).save(gif, "PNG"));  // PNG data under a ".gif" name
+    for (const QString& file : {saveImage(QStringLiteral("q.jpg"), 80, 60), gif}) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray before = contents(file);
+        auto dialog = makeDialog(0);
+        dialog->AddFile(file);
+        clickRow(*dialog, 0);
+        auto* preview = dialog->findChild<QLabel*>(QStringLiteral("pQlbl_Preview"));
+        ASSERT_FALSE(preview->pixmap(Qt::ReturnByValue).isNull());
+        EXPECT_EQ(preview->pixmap(Qt::ReturnByValue).size(), QSize(160, 120));
+
+        for (int presses = 1; presses <= 4; ++presses) {
+            SCOPED_TRACE(presses);
+            click(*dialog, "pQbtn_Rotate");
+            EXPECT_EQ(dialog->QuarterTurns(file), presses % 4);
+            const QImage shown = preview->pixmap(Qt::ReturnByValue).toImage();
+            EXPECT_EQ(shown.size(), presses % 2 ? QSize(120, 160) : QSize(160, 120));
+            EXPECT_TRUE(turnedLeft(shown, presses));
+            EXPECT_EQ(contents(file), before);
+        }
+        // Clicking the entry again shows it as it will stand in the document.
+        click(*dialog, "pQbtn_Rotate");
+        clickRow(*dialog, 0);
+        EXPECT_TRUE(turnedLeft(preview->pixmap(Qt::ReturnByValue).toImage(), 1));
+        EXPECT_EQ(dialog->Files(), QStringList{file});
+        EXPECT_TRUE(logMessages().isEmpty());
     }
-    ASSERT_FALSE(QImage(file).isNull());
-    auto dialog = makeDialog(0);
-    dialog->AddFile(file);
-    clickRow(*dialog, 0);
-    click(*dialog, "pQbtn_Rotate");
-    QFile in(file);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    EXPECT_EQ(in.readAll(), gif);
-    EXPECT_EQ(dialog->Files(), QStringList{file});
-    ASSERT_EQ(logMessages().size(), 1);
-    EXPECT_TRUE(logMessages().first().startsWith(QStringLiteral("Fail to Save Rotated Image")));
+}
+
+// A turned entry stands turned in the PDF and in the Word document; the
+// original stays byte for byte, an entry without a turn goes to the Word
+// converter as it is, and no turned copy is left behind.
+TEST_F(ExportDialogTest, ATurnedEntryIsTurnedInTheDocumentOnly) {
+    const QString turned = saveImage(QStringLiteral("wide.jpg"), 120, 90);
+    const QString plain = path("images/plain.png");
+    ASSERT_TRUE(quadrants(120, 90).save(plain, "PNG"));
+    const QByteArray turnedBytes = contents(turned), plainBytes = contents(plain);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        auto dialog = makeDialog(mode);
+        dialog->AddFile(turned);
+        dialog->AddFile(plain);
+        clickRow(*dialog, 0);
+        click(*dialog, "pQbtn_Rotate");
+        const QString output = dialog->OutputPath();
+        ASSERT_EQ(exportNow(*dialog), 2);
+        EXPECT_EQ(contents(turned), turnedBytes);
+        EXPECT_EQ(contents(plain), plainBytes);
+        EXPECT_TRUE(QDir(path("tmp")).entryList({QStringLiteral("turned-*")}, QDir::AllEntries).isEmpty());
+
+        QByteArray report;
+        if (mode == 0) {
+            // The page of the turned entry is upright (portrait), the other's
+            // lies (landscape).
+            ASSERT_EQ(runTool(QStringLiteral("pdfinfo"),
+                              {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                               QStringLiteral("2"), output},
+                              &report),
+                      0);
+            const QString info = QString::fromUtf8(report);
+            EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +595\\.\\d+ x 841"))))
+                << report.constData();
+            EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +841\\.\\d+ x 595"))))
+                << report.constData();
+            ASSERT_EQ(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), output, path("page")}), 0);
+            const QImage first(path("page-000.png"));
+            ASSERT_EQ(first.size(), QSize(90, 120));
+            EXPECT_TRUE(turnedLeft(first, 1));
+        } else {
+            ASSERT_EQ(runTool(QStringLiteral("unzip"),
+                              {QStringLiteral("-o"), QStringLiteral("-q"), output, QStringLiteral("word/media/*"),
+                               QStringLiteral("-d"), path("docx")},
+                              &report),
+                      0)
+                << report.constData();
+            const QImage first(path("docx/word/media/image1.jpeg"));
+            ASSERT_EQ(first.size(), QSize(90, 120));
+            EXPECT_TRUE(turnedLeft(first, 1));
+            EXPECT_EQ(contents(path("docx/word/media/image2.png")), plainBytes);
+        }
+    }
 }
 
 TEST_F(ExportDialogTest, ChangeFolderProposesANewDocumentThereAndCancelKeepsTheOld) {

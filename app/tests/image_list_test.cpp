@@ -23,8 +23,11 @@
 #include <QTest>
 #include <QUrl>
 
+#include <memory>
+
 #include "CImagePreview.h"
 #include "CPreConfigBar.h"
+#include "CopyPayload.h"
 #include "Dialog_ImagesOutPut.h"
 #include "ImageList.h"
 #include "SettingsZone.h"
@@ -172,9 +175,11 @@ TEST_F(ImageListTest, CopyPutsTheSelectionInItsOrderBesideWhatTheClipboardHeld) 
         [&] { press(images->copyButton()); },
     };
     for (const auto& copy : copyBy) {
+        // A file manager's cut of other files was on the clipboard.
         auto* before = new QMimeData;
         before->setText("kept");
         before->setData("text/uri-list", "file:///earlier.png");
+        before->setData("application/x-kde-cutselection", "1");
         clipboard->setMimeData(before);
         list_->clearSelection();
         ctrlClick({2, 0, 3});
@@ -188,6 +193,8 @@ TEST_F(ImageListTest, CopyPutsTheSelectionInItsOrderBesideWhatTheClipboardHeld) 
         EXPECT_EQ(data->urls(), (QList<QUrl>{QUrl::fromLocalFile(paths[2]), QUrl::fromLocalFile(paths[0]),
                                             QUrl::fromLocalFile(paths[3])}));
         EXPECT_EQ(data->text(), "kept");
+        // Pasted in a file manager, our files are copied, not moved.
+        EXPECT_FALSE(data->hasFormat("application/x-kde-cutselection"));
     }
 
     // "UnSelect" clears the selection; a copy of nothing changes nothing.
@@ -202,6 +209,36 @@ TEST_F(ImageListTest, CopyPutsTheSelectionInItsOrderBesideWhatTheClipboardHeld) 
     press(images->selectAllButton());
     EXPECT_EQ(list_->selectedItems().size(), 4);
     EXPECT_EQ(window->focusWidget(), window->takePhotoButton());
+}
+
+// Whatever the earlier contents said about a cut, or about other files, the
+// copy offers our files to be copied.
+TEST(CopyPayload, EarlierContentsNeverTurnTheCopyIntoAMove) {
+    const QStringList paths{"/out/a.jpg", "/out/b c.jpg"};
+    const QByteArray ours = CopyPayload::bytes(paths);
+    ASSERT_TRUE(ours.startsWith("copy\n"));
+    const struct {
+        const char* name;
+        const char* format;
+        QByteArray earlier;
+    } rows[] = {
+        {"KDE cut mark", "application/x-kde-cutselection", "1"},
+        {"GNOME cut", "x-special/gnome-copied-files", "cut\nfile:///home/u/x.txt"},
+        {"KDE URL list", "application/x-kde4-urilist", "file:///home/u/x.txt"},
+        {"URI list", "text/uri-list", "file:///home/u/x.txt"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QMimeData keep;
+        keep.setText("kept");
+        keep.setData(row.format, row.earlier);
+        const std::unique_ptr<QMimeData> data(CopyPayload::clipboardData(paths, &keep));
+        EXPECT_FALSE(data->hasFormat("application/x-kde-cutselection"));
+        EXPECT_FALSE(data->hasFormat("application/x-kde4-urilist"));
+        EXPECT_EQ(data->data("x-special/gnome-copied-files"), ours);
+        EXPECT_EQ(data->urls(), (QList<QUrl>{QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[1])}));
+        EXPECT_EQ(data->text(), "kept");
+    }
 }
 
 TEST_F(ImageListTest, ContextMenuOnlyOverTheListWhileItsTabIsShown) {

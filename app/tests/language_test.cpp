@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 
 #include "Language.h"
+#include "qt_test_support.h"
 
 TEST(Language, TranslationFileTable) {
     const struct {
@@ -105,7 +109,7 @@ TEST(Language, ShippedTranslationsLoadAndTranslate) {
         const char* saveDirect;   // "Save Directly" check box
         const char* imageList;    // settings tab "Image list"
     } rows[] = {
-        {"English", "Doc", "Save Directly", "Image list"},
+        {"English", "Doc", "Save directly", "Image list"},
         {"French", "Document", "Enreg. direct", "Liste"},
         {"TrdChina", "文件", "直接儲存", "圖片列表"},
         {"German", "Dokument", "Direkt speichern", "Bildliste"},
@@ -163,4 +167,92 @@ TEST(Language, EveryTextTranslatedInEveryLanguage) {
         EXPECT_TRUE(bad.isEmpty()) << QFileInfo(copy).fileName().toStdString() << ":\n"
                                    << bad.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// The English translation mends the wording of the source texts and names
+// the places of this system, not another one's.
+TEST(Language, EnglishWordingThroughTheEnglishTranslation) {
+    const char* dist = std::getenv("VELLORA_DIST_DIR");
+    ASSERT_NE(dist, nullptr);
+    QTranslator english;
+    ASSERT_TRUE(english.load(Language::translationPath(dist, "English")));
+    const struct {
+        const char* context;
+        const char* source;
+        const char* english;
+    } rows[] = {
+        {"ImageList", "Delect Selectd Items", "Delete Selected Items"},
+        {"CPreConfigBar", "Positive", "Front"},
+        {"CPreConfigBar", "Negtive", "Back"},
+        // Doc, Sheet and Book tabs spell their box three ways.
+        {"CPreConfigBar", "Save Directly", "Save directly"},
+        {"CPreConfigBar", "SaveDirectly", "Save directly"},
+        {"CPreConfigBar", "Save directly", "Save directly"},
+        {"Dialog_ImagesOutPut", "Out put to PDF", "Output to PDF"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(english.translate(row.context, row.source), QString::fromUtf8(row.english))
+            << row.context << ": " << row.source;
+    }
+
+    // No English text sends the operator to a Windows place or file.
+    QFile ts(QStringLiteral(VELLORA_TS_DIR "/en_us.ts"));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    int translations = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("translation"))
+            continue;
+        ++translations;
+        const QString text = xml.readElementText();
+        for (const char* windows : {"device manager", "C:\\", "explorer", ".dll", ".exe"}) {
+            EXPECT_FALSE(text.contains(QLatin1String(windows), Qt::CaseInsensitive)) << text.toStdString();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(translations, 100);
+}
+
+TEST(Language, QtTranslationFollowsTheLanguage) {
+    const struct {
+        const char* value;
+        const char* qt;
+    } rows[] = {
+        {"German", "qtbase_de"},    {"French", "qtbase_fr"},   {"Spanish", "qtbase_es"},
+        {"Italian", "qtbase_it"},   {"Japanese", "qtbase_ja"}, {"Russian", "qtbase_ru"},
+        {"SChina", "qtbase_zh_CN"}, {"TrdChina", "qtbase_zh_TW"},
+        {"English", ""},            {"", ""},                  {"german", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Language::qtTranslationName(row.value), QLatin1String(row.qt)) << '"' << row.value << '"';
+        if (*row.qt == '\0') continue;
+        // Every one of them is installed where Qt keeps its translations.
+        QTranslator translator;
+        EXPECT_TRUE(Language::loadQtTranslation(translator, row.value)) << row.value;
+    }
+}
+
+// With German chosen, the toolkit's standard buttons speak German too.
+TEST(Language, StandardButtonsSpeakTheChosenLanguage) {
+    testApplication();
+    const char* dist = std::getenv("VELLORA_DIST_DIR");
+    ASSERT_NE(dist, nullptr);
+    const struct {
+        const char* value;
+        const char* cancel;
+        const char* yes;
+    } rows[] = {
+        {"German", "Abbrechen", "&Ja"},
+        {"English", "Cancel", "&Yes"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        const Language::InstalledTranslations translations(dist, row.value);
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Cancel | QMessageBox::Yes);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QLatin1String(row.cancel));
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QLatin1String(row.yes));
+    }
+    // Gone with the object.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }

@@ -225,17 +225,15 @@ protected:
     }
 };
 
-const QString kNotice = QString::fromUtf8(
-    u8"Sorry: OCR功能，程序员正在紧张调试中，预计正式版将会与大家见面!由此给您造成不便,敬请谅解。");
-
 }  // namespace
 
-TEST_F(OcrButtonTest, WithNothingSelectedOnlyTheNoticeShows) {
+// The OCR program works: no box tells the operator it is unfinished.
+TEST_F(OcrButtonTest, WithNothingSelectedNothingHappens) {
     auto window = start();
     listAndSelect(*window, {picture("a.png", {640, 480}, "PNG")}, {});
     ASSERT_TRUE(window->imageList()->selectedPaths().isEmpty());
 
-    EXPECT_EQ(pressOcr(*window), QStringList{kNotice});
+    EXPECT_EQ(pressOcr(*window), QStringList{});
     EXPECT_TRUE(started_.isEmpty());
     EXPECT_TRUE(tiffsIn(tempFolder(*window)).isEmpty());
 }
@@ -247,7 +245,7 @@ TEST_F(OcrButtonTest, SelectedCapturesGoAsQuarterTiffsToTheOcrProgram) {
     listAndSelect(*window, {small, capture}, {1, 0});
     ASSERT_EQ(window->imageList()->selectedPaths(), QStringList({capture, small}));
 
-    EXPECT_EQ(pressOcr(*window), QStringList{kNotice});
+    EXPECT_EQ(pressOcr(*window), QStringList{});
     ASSERT_EQ(started_.size(), 1);
     EXPECT_EQ(started_[0].first, QStringLiteral(VELLORA_DIST_DIR) + "/Tessmar");
     const QStringList args = started_[0].second;
@@ -273,10 +271,9 @@ TEST_F(OcrButtonTest, AnImageWithoutCopyIsReportedAndLeftOut) {
     listAndSelect(*window, {junk, good}, {0, 1});
 
     const QStringList boxes = pressOcr(*window);
-    ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
-    EXPECT_EQ(boxes[0], kNotice);
-    EXPECT_TRUE(boxes[1].contains(QDir::toNativeSeparators(junk))) << boxes[1].toStdString();
-    EXPECT_FALSE(boxes[1].contains(QDir::toNativeSeparators(good)));
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes[0].contains(QDir::toNativeSeparators(junk))) << boxes[0].toStdString();
+    EXPECT_FALSE(boxes[0].contains(QDir::toNativeSeparators(good)));
     // The OCR program still gets the image that was copied, and only that one.
     ASSERT_EQ(started_.size(), 1);
     const QStringList args = started_[0].second;
@@ -296,10 +293,9 @@ TEST_F(OcrButtonTest, AnOcrProgramThatDoesNotStartIsReported) {
 
     const QStringList boxes = pressOcr(*window);
     EXPECT_EQ(tried, QStringList{QStringLiteral(VELLORA_DIST_DIR) + "/Tessmar"});
-    ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
-    EXPECT_EQ(boxes[0], kNotice);
-    EXPECT_TRUE(boxes[1].contains("could not be started")) << boxes[1].toStdString();
-    EXPECT_TRUE(boxes[1].contains(QStringLiteral(VELLORA_DIST_DIR) + "/Tessmar"));
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes[0].contains("could not be started")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral(VELLORA_DIST_DIR) + "/Tessmar"));
 }
 
 TEST_F(OcrButtonTest, TheBoxesSpeakTheChosenLanguage) {
@@ -312,8 +308,7 @@ TEST_F(OcrButtonTest, TheBoxesSpeakTheChosenLanguage) {
     QCoreApplication::installTranslator(&german);
     const QStringList boxes = pressOcr(*window);
     QCoreApplication::removeTranslator(&german);
-    ASSERT_EQ(boxes.size(), 3) << boxes.join('|').toStdString();
-    EXPECT_TRUE(boxes[0].startsWith("Entschuldigung: Die OCR-Funktion")) << boxes[0].toStdString();
-    EXPECT_TRUE(boxes[1].contains("nicht für die Texterkennung vorbereitet")) << boxes[1].toStdString();
-    EXPECT_TRUE(boxes[2].contains("konnte nicht gestartet werden")) << boxes[2].toStdString();
+    ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes[0].contains("nicht für die Texterkennung vorbereitet")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[1].contains("konnte nicht gestartet werden")) << boxes[1].toStdString();
 }

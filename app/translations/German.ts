@@ -278,10 +278,6 @@ Das Bild kehrt zurück, sobald sie wieder angeschlossen ist.</translation>
         <translation>Erzeugen</translation>
     </message>
     <message>
-        <source>无法保存旋转后的图片: %1</source>
-        <translation>Das gedrehte Bild kann nicht gespeichert werden: %1</translation>
-    </message>
-    <message>
         <source>Out put to PDF</source>
         <translation>Als PDF ausgeben</translation>
     </message>
@@ -507,14 +503,6 @@ Das Bild kehrt zurück, sobald sie wieder angeschlossen ist.</translation>
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Sorry</source>
-        <translation>Entschuldigung</translation>
-    </message>
-    <message>
-        <source>OCR功能，程序员正在紧张调试中，预计正式版将会与大家见面!由此给您造成不便,敬请谅解。</source>
-        <translation>Die OCR-Funktion wird von den Entwicklern noch fertiggestellt und erscheint mit der offiziellen Version. Bitte entschuldigen Sie die Unannehmlichkeiten.</translation>
     </message>
     <message>
         <source>These images could not be prepared for text recognition:

@@ -278,10 +278,6 @@ L&apos;immagine torna quando viene ricollegata.</translation>
         <translation>Genera</translation>
     </message>
     <message>
-        <source>无法保存旋转后的图片: %1</source>
-        <translation>Impossibile salvare l&apos;immagine ruotata: %1</translation>
-    </message>
-    <message>
         <source>Out put to PDF</source>
         <translation>Esporta in PDF</translation>
     </message>
@@ -487,14 +483,6 @@ L&apos;immagine torna quando viene ricollegata.</translation>
     <message>
         <source>Close</source>
         <translation>Chiudi</translation>
-    </message>
-    <message>
-        <source>Sorry</source>
-        <translation>Spiacenti</translation>
-    </message>
-    <message>
-        <source>OCR功能，程序员正在紧张调试中，预计正式版将会与大家见面!由此给您造成不便,敬请谅解。</source>
-        <translation>La funzione OCR è ancora in fase di sviluppo e arriverà con la versione definitiva. Ci scusiamo per l&apos;inconveniente.</translation>
     </message>
     <message>
         <source>These images could not be prepared for text recognition:

@@ -278,10 +278,6 @@ The picture comes back when it is connected again.</source>
         <translation>生成</translation>
     </message>
     <message>
-        <source>无法保存旋转后的图片: %1</source>
-        <translation>回転した画像を保存できません: %1</translation>
-    </message>
-    <message>
         <source>Out put to PDF</source>
         <translation>PDFに出力</translation>
     </message>
@@ -487,14 +483,6 @@ The picture comes back when it is connected again.</source>
     <message>
         <source>Close</source>
         <translation>閉じる</translation>
-    </message>
-    <message>
-        <source>Sorry</source>
-        <translation>申し訳ありません</translation>
-    </message>
-    <message>
-        <source>OCR功能，程序员正在紧张调试中，预计正式版将会与大家见面!由此给您造成不便,敬请谅解。</source>
-        <translation>OCR機能は現在開発中で、正式版で提供される予定です。ご不便をおかけして申し訳ありません。</translation>
     </message>
     <message>
         <source>These images could not be prepared for text recognition:

@@ -278,10 +278,6 @@ The picture comes back when it is connected again.</source>
         <translation>Создать</translation>
     </message>
     <message>
-        <source>无法保存旋转后的图片: %1</source>
-        <translation>Не удалось сохранить повёрнутое изображение: %1</translation>
-    </message>
-    <message>
         <source>Out put to PDF</source>
         <translation>Экспорт в PDF</translation>
     </message>
@@ -487,14 +483,6 @@ The picture comes back when it is connected again.</source>
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
-    </message>
-    <message>
-        <source>Sorry</source>
-        <translation>Извините</translation>
-    </message>
-    <message>
-        <source>OCR功能，程序员正在紧张调试中，预计正式版将会与大家见面!由此给您造成不便,敬请谅解。</source>
-        <translation>Функция OCR ещё в разработке и появится в окончательной версии. Приносим извинения за неудобства.</translation>
     </message>
     <message>
         <source>These images could not be prepared for text recognition:

@@ -278,10 +278,6 @@ La imagen vuelve cuando se conecte de nuevo.</translation>
         <translation>Generar</translation>
     </message>
     <message>
-        <source>无法保存旋转后的图片: %1</source>
-        <translation>No se puede guardar la imagen girada: %1</translation>
-    </message>
-    <message>
         <source>Out put to PDF</source>
         <translation>Exportar a PDF</translation>
     </message>
@@ -487,14 +483,6 @@ La imagen vuelve cuando se conecte de nuevo.</translation>
     <message>
         <source>Close</source>
         <translation>Cerrar</translation>
-    </message>
-    <message>
-        <source>Sorry</source>
-        <translation>Lo sentimos</translation>
-    </message>
-    <message>
-        <source>OCR功能，程序员正在紧张调试中，预计正式版将会与大家见面!由此给您造成不便,敬请谅解。</source>
-        <translation>La función OCR aún está en desarrollo y llegará con la versión final. Disculpe las molestias.</translation>
     </message>
     <message>
         <source>These images could not be prepared for text recognition:

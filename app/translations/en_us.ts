@@ -69,7 +69,7 @@ The picture comes back when it is connected again.</translation>
     </message>
     <message>
         <source>Save Directly</source>
-        <translation>Save Directly</translation>
+        <translation>Save directly</translation>
     </message>
     <message>
         <source>Save</source>
@@ -77,11 +77,11 @@ The picture comes back when it is connected again.</translation>
     </message>
     <message>
         <source>Positive</source>
-        <translation>Positive</translation>
+        <translation>Front</translation>
     </message>
     <message>
         <source>Negtive</source>
-        <translation>Negtive</translation>
+        <translation>Back</translation>
     </message>
     <message>
         <source>Person</source>
@@ -133,7 +133,7 @@ The picture comes back when it is connected again.</translation>
     </message>
     <message>
         <source>SaveDirectly</source>
-        <translation>SaveDirectly</translation>
+        <translation>Save directly</translation>
     </message>
     <message>
         <source>Pre Page</source>
@@ -278,12 +278,8 @@ The picture comes back when it is connected again.</translation>
         <translation>Generate</translation>
     </message>
     <message>
-        <source>无法保存旋转后的图片: %1</source>
-        <translation>Cannot save the rotated image: %1</translation>
-    </message>
-    <message>
         <source>Out put to PDF</source>
-        <translation>Out put to PDF</translation>
+        <translation>Output to PDF</translation>
     </message>
     <message>
         <source>Output to Word</source>
@@ -385,7 +381,7 @@ The picture comes back when it is connected again.</translation>
     </message>
     <message>
         <source>Check whether the device exists in the computer device manager -&gt; image device.</source>
-        <translation>Check whether the device exists in the computer device manager -&gt; image device.</translation>
+        <translation>Check that the system lists the camera (for example with &quot;lsusb&quot; or &quot;v4l2-ctl --list-devices&quot;).</translation>
     </message>
     <message>
         <source>Check to see if there is any third-party software that takes up the camera.</source>
@@ -412,7 +408,7 @@ The picture comes back when it is connected again.</translation>
     </message>
     <message>
         <source>Delect Selectd Items</source>
-        <translation>Delect Selectd Items</translation>
+        <translation>Delete Selected Items</translation>
     </message>
     <message>
         <source>Output to Pdf</source>
@@ -489,14 +485,6 @@ The picture comes back when it is connected again.</translation>
         <translation>Close</translation>
     </message>
     <message>
-        <source>Sorry</source>
-        <translation>Sorry</translation>
-    </message>
-    <message>
-        <source>OCR功能，程序员正在紧张调试中，预计正式版将会与大家见面!由此给您造成不便,敬请谅解。</source>
-        <translation>The OCR function is still being finished by our developers and will come with the final release. We apologise for the inconvenience.</translation>
-    </message>
-    <message>
         <source>These images could not be prepared for text recognition:
 %1</source>
         <translation>These images could not be prepared for text recognition:
@@ -514,7 +502,7 @@ The picture comes back when it is connected again.</translation>
     </message>
     <message>
         <source>Can not load ZELK_CamCtl.dll!</source>
-        <translation>Can not load ZELK_CamCtl.dll!</translation>
+        <translation>Cannot load the camera library ZELK_CamCtl.so!</translation>
     </message>
     <message>
         <source>Failure to initialize library</source>
@@ -757,7 +745,7 @@ The picture comes back when it is connected again.</translation>
     </message>
     <message>
         <source>Pleas input watermark content</source>
-        <translation>Pleas input watermark content</translation>
+        <translation>Please enter the watermark text</translation>
     </message>
     <message>
         <source>Right&amp;Down</source>
@@ -769,7 +757,7 @@ The picture comes back when it is connected again.</translation>
     </message>
     <message>
         <source>Left&amp;Cetner</source>
-        <translation>Left&amp;Cetner</translation>
+        <translation>Left&amp;Center</translation>
     </message>
     <message>
         <source>Left&amp;Down</source>

@@ -278,10 +278,6 @@ L&apos;image revient dès qu&apos;elle est reconnectée.</translation>
         <translation>Générer</translation>
     </message>
     <message>
-        <source>无法保存旋转后的图片: %1</source>
-        <translation>Impossible d&apos;enregistrer l&apos;image tournée : %1</translation>
-    </message>
-    <message>
         <source>Out put to PDF</source>
         <translation>Exporter en PDF</translation>
     </message>
@@ -487,14 +483,6 @@ L&apos;image revient dès qu&apos;elle est reconnectée.</translation>
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
-    </message>
-    <message>
-        <source>Sorry</source>
-        <translation>Désolé</translation>
-    </message>
-    <message>
-        <source>OCR功能，程序员正在紧张调试中，预计正式版将会与大家见面!由此给您造成不便,敬请谅解。</source>
-        <translation>La fonction OCR est encore en cours de mise au point et arrivera avec la version finale. Veuillez nous excuser pour la gêne occasionnée.</translation>
     </message>
     <message>
         <source>These images could not be prepared for text recognition:

@@ -204,16 +204,19 @@ Medium prepareMedium(const std::string& path) {
     medium.format = info->format;
     medium.width = info->width;
     medium.height = info->height;
-    if (info->format != ImageFormat::Unknown && info->sizeKnown()) return medium;
+    // BMP holds raw pixels: stored as they stand they make a document many
+    // times the size of the same pixels as PNG.
+    const bool storedAsPng = info->format == ImageFormat::Unknown || info->format == ImageFormat::Bmp;
+    if (!storedAsPng && info->sizeKnown()) return medium;
 
-    // The header did not give the size, or Word cannot show the format:
-    // decoding tells the size and whether the file is an image at all.
+    // The header did not give the size, or the format is not stored as it
+    // stands: decoding tells the size and whether the file is an image at all.
     if (!decoderAvailable(path)) failWith(ZELK_CONVERT_UNREADABLE_IMAGE);
     const FileBytes bytes = readFileBytes(path);
     const cv::Mat image = decodeImage8(bytes.data.get(), bytes.size);
     medium.width = static_cast<uint32_t>(image.cols);
     medium.height = static_cast<uint32_t>(image.rows);
-    if (info->format == ImageFormat::Unknown) {
+    if (storedAsPng) {
         try {
             if (!cv::imencode(".png", image, medium.encoded)) {
                 failWith(ZELK_CONVERT_UNREADABLE_IMAGE);
@@ -290,9 +293,9 @@ void addFilePart(zip_t* archive, const std::string& name, const std::string& pat
     }
 }
 
-// Already compressed formats are stored; BMP and TIFF are often raw pixels.
+// Already compressed formats are stored; TIFF is often raw pixels.
 bool worthCompressing(ImageFormat format) {
-    return format == ImageFormat::Bmp || format == ImageFormat::Tiff;
+    return format == ImageFormat::Tiff;
 }
 
 }  // namespace

@@ -54,9 +54,10 @@ int32_t ZELK_ConvertPDF(const char* const* paths, int32_t count, double pageWidt
  * Writes a Word document (an Office Open XML .docx package, whatever the
  * extension of outputPath) with one image per A4 page, in list order; same
  * fitting rule and page orientation as ZELK_ConvertPDF, each page being a
- * section of its own. PNG, GIF, BMP and TIFF files are stored in the package
+ * section of its own. PNG, GIF and TIFF files are stored in the package
  * byte for byte, sized from their headers (decoded only when a header does
- * not tell); any other image OpenCV decodes is stored as a lossless PNG.
+ * not tell); BMP files and any other image OpenCV decodes are stored as
+ * lossless PNG (default compression).
  * JPEG files are decoded once: grey or RGB ones that decode without a warning
  * are stored byte for byte; with an EXIF orientation they are turned upright,
  * losslessly when made of whole blocks (orientation rewritten to 1), else

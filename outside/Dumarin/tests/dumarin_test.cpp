@@ -209,24 +209,51 @@ INSTANTIATE_TEST_SUITE_P(Formats, DumarinMediaTest,
                          ::testing::Values(MediaRow{"Jpeg", "jpg", "jpeg", "image/jpeg"},
                                            MediaRow{"Png", "png", "png", "image/png"},
                                            MediaRow{"Gif", "gif", "gif", "image/gif"},
-                                           MediaRow{"Bmp", "bmp", "bmp", "image/bmp"},
                                            MediaRow{"Tiff", "tif", "tiff", "image/tiff"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A format Word does not show becomes a PNG with the same pixels.
-TEST_F(DumarinTest, OtherFormatsAreStoredAsLosslessPng) {
-    const std::string input = folder_.file("input.ppm");
-    const cv::Mat source = noiseImage(19, 11, 3, 9);
+struct PngRow {
+    const char* name;
+    const char* extension;  // of the input file
+};
+
+class DumarinPngTest : public DumarinTest, public ::testing::WithParamInterface<PngRow> {};
+
+// A format Word does not show, and BMP (raw pixels), become a PNG with the
+// same pixels; the package is smaller than the BMP it was made from.
+TEST_P(DumarinPngTest, StoredAsLosslessPng) {
+    const PngRow& row = GetParam();
+    const std::string input = folder_.file(std::string("input.") + row.extension);
+    // A page-like picture: smooth shading under a few lines of dark marks.
+    cv::Mat source(300, 200, CV_8UC3);
+    for (int y = 0; y < source.rows; ++y) {
+        for (int x = 0; x < source.cols; ++x) {
+            const bool mark = (y % 20) < 3 && (x * 7 + y) % 11 < 6;
+            const auto shade = static_cast<uint8_t>(200 + (x + y) / 20);
+            source.at<cv::Vec3b>(y, x) =
+                mark ? cv::Vec3b(20, 30, 40) : cv::Vec3b(shade, shade, static_cast<uint8_t>(shade - 10));
+        }
+    }
     writeImage(input, source);
     const std::string docx = folder_.file("out.docx");
     ASSERT_EQ(convert({input}, docx), 1);
     EXPECT_EQ(zipEntries(docx).back(), "word/media/image1.png");
+    EXPECT_EQ(xpath(docx, "[Content_Types].xml",
+                    "string(//" + element("Default") + "[@Extension='png']/@ContentType)"),
+              "image/png");
     const std::string png = zipEntry(docx, "word/media/image1.png");
     const cv::Mat back =
         cv::imdecode(std::vector<uint8_t>(png.begin(), png.end()), cv::IMREAD_UNCHANGED);
     ASSERT_EQ(back.size(), source.size());
     EXPECT_EQ(cv::norm(back, source, cv::NORM_INF), 0.0);
+    if (std::string(row.extension) == "bmp") {
+        EXPECT_LT(std::filesystem::file_size(docx), std::filesystem::file_size(input));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, DumarinPngTest,
+                         ::testing::Values(PngRow{"Ppm", "ppm"}, PngRow{"Bmp", "bmp"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DumarinTest, OptionsOtherThanZeroAreRefused) {
     const std::string input = folder_.file("input.jpg");
