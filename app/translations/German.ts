@@ -314,6 +314,17 @@ Das Bild kehrt zurück, sobald sie wieder angeschlossen ist.</translation>
     </message>
 </context>
 <context>
+    <name>HelpLine</name>
+    <message>
+        <source>Dismiss this message</source>
+        <translation>Meldung schließen</translation>
+    </message>
+    <message>
+        <source>Click Open Help Center for more information...</source>
+        <translation>Weitere Informationen finden Sie im Hilfecenter...</translation>
+    </message>
+</context>
+<context>
     <name>HelpTip</name>
     <message>
         <source>Pay attention to light to avoid excessive light or too dark light</source>
@@ -441,6 +452,10 @@ Das Bild kehrt zurück, sobald sie wieder angeschlossen ist.</translation>
         <source>Select Directory</source>
         <translation>Ordner auswählen</translation>
     </message>
+    <message>
+        <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
+        <translation>Das Namenspräfix darf weder „/“, „\“ noch „..“ enthalten: Dateinamen müssen im Ausgabeordner bleiben.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -485,10 +500,6 @@ Das Bild kehrt zurück, sobald sie wieder angeschlossen ist.</translation>
         <translation>Zeitgesteuerte Aufnahme beenden</translation>
     </message>
     <message>
-        <source>Click Open Help Center for more information...</source>
-        <translation>Weitere Informationen finden Sie im Hilfecenter...</translation>
-    </message>
-    <message>
         <source>Notice</source>
         <translation>Hinweis</translation>
     </message>
@@ -523,6 +534,48 @@ Das Bild kehrt zurück, sobald sie wieder angeschlossen ist.</translation>
     <message>
         <source>Could not save %1</source>
         <translation>%1 konnte nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>The output folder %1 cannot be used</source>
+        <translation>Der Ausgabeordner %1 kann nicht verwendet werden</translation>
+    </message>
+    <message>
+        <source>Unsaved results</source>
+        <translation>Nicht gespeicherte Ergebnisse</translation>
+    </message>
+    <message>
+        <source>The results on the tiles have not been saved. Quit and give them up?</source>
+        <translation>Die Ergebnisse auf den Kacheln wurden nicht gespeichert. Beenden und verwerfen?</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Speichern...</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied %n file(s)</source>
+        <translation>
+            <numerusform>%n Datei kopiert</numerusform>
+            <numerusform>%n Dateien kopiert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not print %1</source>
+        <translation>Drucken auf %1 nicht möglich</translation>
+    </message>
+    <message>
+        <source>the printer did not start</source>
+        <translation>der Drucker hat nicht begonnen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sent %n page(s) to the printer</source>
+        <translation>
+            <numerusform>%n Seite an den Drucker gesendet</numerusform>
+            <numerusform>%n Seiten an den Drucker gesendet</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -314,6 +314,17 @@ L&apos;immagine torna quando viene ricollegata.</translation>
     </message>
 </context>
 <context>
+    <name>HelpLine</name>
+    <message>
+        <source>Dismiss this message</source>
+        <translation>Chiudi questo messaggio</translation>
+    </message>
+    <message>
+        <source>Click Open Help Center for more information...</source>
+        <translation>Apri il centro assistenza per maggiori informazioni...</translation>
+    </message>
+</context>
+<context>
     <name>HelpTip</name>
     <message>
         <source>Pay attention to light to avoid excessive light or too dark light</source>
@@ -441,6 +452,10 @@ L&apos;immagine torna quando viene ricollegata.</translation>
         <source>Select Directory</source>
         <translation>Seleziona cartella</translation>
     </message>
+    <message>
+        <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
+        <translation>Il prefisso non può contenere «/», «\» o «..»: i file devono restare nella cartella di uscita.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -463,10 +478,6 @@ L&apos;immagine torna quando viene ricollegata.</translation>
     <message>
         <source>Stop timed capture</source>
         <translation>Interrompi lo scatto a tempo</translation>
-    </message>
-    <message>
-        <source>Click Open Help Center for more information...</source>
-        <translation>Apri il centro assistenza per maggiori informazioni...</translation>
     </message>
     <message>
         <source>Notice</source>
@@ -523,6 +534,48 @@ L&apos;immagine torna quando viene ricollegata.</translation>
     <message>
         <source>Could not save %1</source>
         <translation>Impossibile salvare %1</translation>
+    </message>
+    <message>
+        <source>The output folder %1 cannot be used</source>
+        <translation>La cartella di uscita %1 non è utilizzabile</translation>
+    </message>
+    <message>
+        <source>Unsaved results</source>
+        <translation>Risultati non salvati</translation>
+    </message>
+    <message>
+        <source>The results on the tiles have not been saved. Quit and give them up?</source>
+        <translation>I risultati nelle miniature non sono stati salvati. Uscire e scartarli?</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Salvataggio...</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 salvato</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied %n file(s)</source>
+        <translation>
+            <numerusform>%n file copiato</numerusform>
+            <numerusform>%n file copiati</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not print %1</source>
+        <translation>Impossibile stampare su %1</translation>
+    </message>
+    <message>
+        <source>the printer did not start</source>
+        <translation>la stampante non è partita</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sent %n page(s) to the printer</source>
+        <translation>
+            <numerusform>%n pagina inviata alla stampante</numerusform>
+            <numerusform>%n pagine inviate alla stampante</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -314,6 +314,17 @@ The picture comes back when it is connected again.</source>
     </message>
 </context>
 <context>
+    <name>HelpLine</name>
+    <message>
+        <source>Dismiss this message</source>
+        <translation>このメッセージを閉じる</translation>
+    </message>
+    <message>
+        <source>Click Open Help Center for more information...</source>
+        <translation>詳しくはヘルプセンターを開いてください...</translation>
+    </message>
+</context>
+<context>
     <name>HelpTip</name>
     <message>
         <source>Pay attention to light to avoid excessive light or too dark light</source>
@@ -441,6 +452,10 @@ The picture comes back when it is connected again.</source>
         <source>Select Directory</source>
         <translation>フォルダーを選択</translation>
     </message>
+    <message>
+        <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
+        <translation>名前の接頭辞に「/」「\」「..」は使えません。ファイルは出力フォルダー内に保存されます。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -463,10 +478,6 @@ The picture comes back when it is connected again.</source>
     <message>
         <source>Stop timed capture</source>
         <translation>タイマー撮影を停止</translation>
-    </message>
-    <message>
-        <source>Click Open Help Center for more information...</source>
-        <translation>詳しくはヘルプセンターを開いてください...</translation>
     </message>
     <message>
         <source>Notice</source>
@@ -523,6 +534,46 @@ The picture comes back when it is connected again.</source>
     <message>
         <source>Could not save %1</source>
         <translation>%1 を保存できませんでした</translation>
+    </message>
+    <message>
+        <source>The output folder %1 cannot be used</source>
+        <translation>出力フォルダー %1 を使用できません</translation>
+    </message>
+    <message>
+        <source>Unsaved results</source>
+        <translation>未保存の結果</translation>
+    </message>
+    <message>
+        <source>The results on the tiles have not been saved. Quit and give them up?</source>
+        <translation>タイルの結果はまだ保存されていません。破棄して終了しますか?</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>保存中...</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 を保存しました</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied %n file(s)</source>
+        <translation>
+            <numerusform>%n 個のファイルをコピーしました</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not print %1</source>
+        <translation>%1 で印刷できませんでした</translation>
+    </message>
+    <message>
+        <source>the printer did not start</source>
+        <translation>プリンターが開始しませんでした</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sent %n page(s) to the printer</source>
+        <translation>
+            <numerusform>%n ページをプリンターに送信しました</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -314,6 +314,17 @@ The picture comes back when it is connected again.</source>
     </message>
 </context>
 <context>
+    <name>HelpLine</name>
+    <message>
+        <source>Dismiss this message</source>
+        <translation>Закрыть сообщение</translation>
+    </message>
+    <message>
+        <source>Click Open Help Center for more information...</source>
+        <translation>Подробнее — в центре справки...</translation>
+    </message>
+</context>
+<context>
     <name>HelpTip</name>
     <message>
         <source>Pay attention to light to avoid excessive light or too dark light</source>
@@ -441,6 +452,10 @@ The picture comes back when it is connected again.</source>
         <source>Select Directory</source>
         <translation>Выбрать папку</translation>
     </message>
+    <message>
+        <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
+        <translation>Префикс имени не может содержать «/», «\» или «..»: файлы должны оставаться в папке вывода.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -463,10 +478,6 @@ The picture comes back when it is connected again.</source>
     <message>
         <source>Stop timed capture</source>
         <translation>Остановить съёмку по таймеру</translation>
-    </message>
-    <message>
-        <source>Click Open Help Center for more information...</source>
-        <translation>Подробнее — в центре справки...</translation>
     </message>
     <message>
         <source>Notice</source>
@@ -523,6 +534,50 @@ The picture comes back when it is connected again.</source>
     <message>
         <source>Could not save %1</source>
         <translation>Не удалось сохранить %1</translation>
+    </message>
+    <message>
+        <source>The output folder %1 cannot be used</source>
+        <translation>Папку вывода %1 нельзя использовать</translation>
+    </message>
+    <message>
+        <source>Unsaved results</source>
+        <translation>Несохранённые результаты</translation>
+    </message>
+    <message>
+        <source>The results on the tiles have not been saved. Quit and give them up?</source>
+        <translation>Результаты на плитках не сохранены. Выйти и отказаться от них?</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Сохранение...</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>Сохранено: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied %n file(s)</source>
+        <translation>
+            <numerusform>Скопирован %n файл</numerusform>
+            <numerusform>Скопировано %n файла</numerusform>
+            <numerusform>Скопировано %n файлов</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not print %1</source>
+        <translation>Не удалось напечатать на %1</translation>
+    </message>
+    <message>
+        <source>the printer did not start</source>
+        <translation>принтер не запустился</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sent %n page(s) to the printer</source>
+        <translation>
+            <numerusform>%n страница отправлена на принтер</numerusform>
+            <numerusform>%n страницы отправлены на принтер</numerusform>
+            <numerusform>%n страниц отправлено на принтер</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -314,6 +314,17 @@ La imagen vuelve cuando se conecte de nuevo.</translation>
     </message>
 </context>
 <context>
+    <name>HelpLine</name>
+    <message>
+        <source>Dismiss this message</source>
+        <translation>Cerrar este mensaje</translation>
+    </message>
+    <message>
+        <source>Click Open Help Center for more information...</source>
+        <translation>Abra el centro de ayuda para más información...</translation>
+    </message>
+</context>
+<context>
     <name>HelpTip</name>
     <message>
         <source>Pay attention to light to avoid excessive light or too dark light</source>
@@ -441,6 +452,10 @@ La imagen vuelve cuando se conecte de nuevo.</translation>
         <source>Select Directory</source>
         <translation>Seleccionar carpeta</translation>
     </message>
+    <message>
+        <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
+        <translation>El prefijo no puede contener «/», «\» ni «..»: los archivos deben quedar en la carpeta de salida.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -463,10 +478,6 @@ La imagen vuelve cuando se conecte de nuevo.</translation>
     <message>
         <source>Stop timed capture</source>
         <translation>Detener la captura temporizada</translation>
-    </message>
-    <message>
-        <source>Click Open Help Center for more information...</source>
-        <translation>Abra el centro de ayuda para más información...</translation>
     </message>
     <message>
         <source>Notice</source>
@@ -523,6 +534,48 @@ La imagen vuelve cuando se conecte de nuevo.</translation>
     <message>
         <source>Could not save %1</source>
         <translation>No se pudo guardar %1</translation>
+    </message>
+    <message>
+        <source>The output folder %1 cannot be used</source>
+        <translation>No se puede usar la carpeta de salida %1</translation>
+    </message>
+    <message>
+        <source>Unsaved results</source>
+        <translation>Resultados sin guardar</translation>
+    </message>
+    <message>
+        <source>The results on the tiles have not been saved. Quit and give them up?</source>
+        <translation>Los resultados de las miniaturas no se han guardado. ¿Salir y descartarlos?</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Guardando...</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 guardado</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied %n file(s)</source>
+        <translation>
+            <numerusform>%n archivo copiado</numerusform>
+            <numerusform>%n archivos copiados</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not print %1</source>
+        <translation>No se pudo imprimir en %1</translation>
+    </message>
+    <message>
+        <source>the printer did not start</source>
+        <translation>la impresora no empezó</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sent %n page(s) to the printer</source>
+        <translation>
+            <numerusform>%n página enviada a la impresora</numerusform>
+            <numerusform>%n páginas enviadas a la impresora</numerusform>
+        </translation>
     </message>
 </context>
 <context>

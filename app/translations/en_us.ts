@@ -314,6 +314,17 @@ The picture comes back when it is connected again.</translation>
     </message>
 </context>
 <context>
+    <name>HelpLine</name>
+    <message>
+        <source>Dismiss this message</source>
+        <translation>Dismiss this message</translation>
+    </message>
+    <message>
+        <source>Click Open Help Center for more information...</source>
+        <translation>Click Open Help Center for more information...</translation>
+    </message>
+</context>
+<context>
     <name>HelpTip</name>
     <message>
         <source>Pay attention to light to avoid excessive light or too dark light</source>
@@ -441,6 +452,10 @@ The picture comes back when it is connected again.</translation>
         <source>Select Directory</source>
         <translation>Select Directory</translation>
     </message>
+    <message>
+        <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
+        <translation>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -463,10 +478,6 @@ The picture comes back when it is connected again.</translation>
     <message>
         <source>Stop timed capture</source>
         <translation>Stop timed capture</translation>
-    </message>
-    <message>
-        <source>Click Open Help Center for more information...</source>
-        <translation>Click Open Help Center for more information...</translation>
     </message>
     <message>
         <source>Notice</source>
@@ -523,6 +534,48 @@ The picture comes back when it is connected again.</translation>
     <message>
         <source>Could not save %1</source>
         <translation>Could not save %1</translation>
+    </message>
+    <message>
+        <source>The output folder %1 cannot be used</source>
+        <translation>The output folder %1 cannot be used</translation>
+    </message>
+    <message>
+        <source>Unsaved results</source>
+        <translation>Unsaved results</translation>
+    </message>
+    <message>
+        <source>The results on the tiles have not been saved. Quit and give them up?</source>
+        <translation>The results on the tiles have not been saved. Quit and give them up?</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Saving...</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>Saved %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied %n file(s)</source>
+        <translation>
+            <numerusform>Copied %n file</numerusform>
+            <numerusform>Copied %n files</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not print %1</source>
+        <translation>Could not print %1</translation>
+    </message>
+    <message>
+        <source>the printer did not start</source>
+        <translation>the printer did not start</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sent %n page(s) to the printer</source>
+        <translation>
+            <numerusform>Sent %n page to the printer</numerusform>
+            <numerusform>Sent %n pages to the printer</numerusform>
+        </translation>
     </message>
 </context>
 <context>

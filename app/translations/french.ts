@@ -314,6 +314,17 @@ L&apos;image revient dès qu&apos;elle est reconnectée.</translation>
     </message>
 </context>
 <context>
+    <name>HelpLine</name>
+    <message>
+        <source>Dismiss this message</source>
+        <translation>Fermer ce message</translation>
+    </message>
+    <message>
+        <source>Click Open Help Center for more information...</source>
+        <translation>Ouvrez le centre d&apos;aide pour en savoir plus...</translation>
+    </message>
+</context>
+<context>
     <name>HelpTip</name>
     <message>
         <source>Pay attention to light to avoid excessive light or too dark light</source>
@@ -441,6 +452,10 @@ L&apos;image revient dès qu&apos;elle est reconnectée.</translation>
         <source>Select Directory</source>
         <translation>Choisir un dossier</translation>
     </message>
+    <message>
+        <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
+        <translation>Le préfixe ne peut pas contenir « / », « \ » ni « .. » : les fichiers doivent rester dans le dossier de sortie.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -463,10 +478,6 @@ L&apos;image revient dès qu&apos;elle est reconnectée.</translation>
     <message>
         <source>Stop timed capture</source>
         <translation>Arrêter la capture minutée</translation>
-    </message>
-    <message>
-        <source>Click Open Help Center for more information...</source>
-        <translation>Ouvrez le centre d&apos;aide pour en savoir plus...</translation>
     </message>
     <message>
         <source>Notice</source>
@@ -523,6 +534,48 @@ L&apos;image revient dès qu&apos;elle est reconnectée.</translation>
     <message>
         <source>Could not save %1</source>
         <translation>Impossible d&apos;enregistrer %1</translation>
+    </message>
+    <message>
+        <source>The output folder %1 cannot be used</source>
+        <translation>Le dossier de sortie %1 est inutilisable</translation>
+    </message>
+    <message>
+        <source>Unsaved results</source>
+        <translation>Résultats non enregistrés</translation>
+    </message>
+    <message>
+        <source>The results on the tiles have not been saved. Quit and give them up?</source>
+        <translation>Les résultats des vignettes n’ont pas été enregistrés. Quitter et les abandonner ?</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Enregistrement...</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 enregistré</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied %n file(s)</source>
+        <translation>
+            <numerusform>%n fichier copié</numerusform>
+            <numerusform>%n fichiers copiés</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not print %1</source>
+        <translation>Impossible d’imprimer sur %1</translation>
+    </message>
+    <message>
+        <source>the printer did not start</source>
+        <translation>l’imprimante n’a pas démarré</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sent %n page(s) to the printer</source>
+        <translation>
+            <numerusform>%n page envoyée à l’imprimante</numerusform>
+            <numerusform>%n pages envoyées à l’imprimante</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -314,6 +314,17 @@ The picture comes back when it is connected again.</source>
     </message>
 </context>
 <context>
+    <name>HelpLine</name>
+    <message>
+        <source>Dismiss this message</source>
+        <translation>關閉此訊息</translation>
+    </message>
+    <message>
+        <source>Click Open Help Center for more information...</source>
+        <translation>點擊開啟說明中心了解更多資訊...</translation>
+    </message>
+</context>
+<context>
     <name>HelpTip</name>
     <message>
         <source>Pay attention to light to avoid excessive light or too dark light</source>
@@ -441,6 +452,10 @@ The picture comes back when it is connected again.</source>
         <source>Select Directory</source>
         <translation>選擇資料夾</translation>
     </message>
+    <message>
+        <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
+        <translation>名稱前綴不能包含「/」、「\」或「..」：檔案必須保存在輸出資料夾中。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -463,10 +478,6 @@ The picture comes back when it is connected again.</source>
     <message>
         <source>Stop timed capture</source>
         <translation>停止定時拍攝</translation>
-    </message>
-    <message>
-        <source>Click Open Help Center for more information...</source>
-        <translation>點擊開啟說明中心了解更多資訊...</translation>
     </message>
     <message>
         <source>Notice</source>
@@ -523,6 +534,46 @@ The picture comes back when it is connected again.</source>
     <message>
         <source>Could not save %1</source>
         <translation>無法儲存 %1</translation>
+    </message>
+    <message>
+        <source>The output folder %1 cannot be used</source>
+        <translation>無法使用輸出資料夾 %1</translation>
+    </message>
+    <message>
+        <source>Unsaved results</source>
+        <translation>未儲存的結果</translation>
+    </message>
+    <message>
+        <source>The results on the tiles have not been saved. Quit and give them up?</source>
+        <translation>縮圖中的結果尚未儲存。放棄並結束？</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>正在儲存...</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>已儲存 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied %n file(s)</source>
+        <translation>
+            <numerusform>已複製 %n 個檔案</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not print %1</source>
+        <translation>無法在 %1 上列印</translation>
+    </message>
+    <message>
+        <source>the printer did not start</source>
+        <translation>印表機未啟動</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sent %n page(s) to the printer</source>
+        <translation>
+            <numerusform>已將 %n 頁傳送到印表機</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -314,6 +314,17 @@ The picture comes back when it is connected again.</source>
     </message>
 </context>
 <context>
+    <name>HelpLine</name>
+    <message>
+        <source>Dismiss this message</source>
+        <translation>关闭此消息</translation>
+    </message>
+    <message>
+        <source>Click Open Help Center for more information...</source>
+        <translation>点击打开帮助中心了解更多信息...</translation>
+    </message>
+</context>
+<context>
     <name>HelpTip</name>
     <message>
         <source>Pay attention to light to avoid excessive light or too dark light</source>
@@ -441,6 +452,10 @@ The picture comes back when it is connected again.</source>
         <source>Select Directory</source>
         <translation>选择文件夹</translation>
     </message>
+    <message>
+        <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
+        <translation>名称前缀不能包含“/”、“\”或“..”：文件必须保存在输出文件夹中。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -463,10 +478,6 @@ The picture comes back when it is connected again.</source>
     <message>
         <source>Stop timed capture</source>
         <translation>停止定时拍摄</translation>
-    </message>
-    <message>
-        <source>Click Open Help Center for more information...</source>
-        <translation>点击打开帮助中心了解更多信息...</translation>
     </message>
     <message>
         <source>Notice</source>
@@ -523,6 +534,46 @@ The picture comes back when it is connected again.</source>
     <message>
         <source>Could not save %1</source>
         <translation>无法保存 %1</translation>
+    </message>
+    <message>
+        <source>The output folder %1 cannot be used</source>
+        <translation>无法使用输出文件夹 %1</translation>
+    </message>
+    <message>
+        <source>Unsaved results</source>
+        <translation>未保存的结果</translation>
+    </message>
+    <message>
+        <source>The results on the tiles have not been saved. Quit and give them up?</source>
+        <translation>缩略图中的结果尚未保存。放弃并退出？</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>正在保存...</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>已保存 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied %n file(s)</source>
+        <translation>
+            <numerusform>已复制 %n 个文件</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not print %1</source>
+        <translation>无法在 %1 上打印</translation>
+    </message>
+    <message>
+        <source>the printer did not start</source>
+        <translation>打印机未启动</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sent %n page(s) to the printer</source>
+        <translation>
+            <numerusform>已将 %n 页发送到打印机</numerusform>
+        </translation>
     </message>
 </context>
 <context>
