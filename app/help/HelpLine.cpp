@@ -70,6 +70,13 @@ void HelpLine::showFailure(const QString& pattern, const QString& path, const QS
     showCurrent();
 }
 
+void HelpLine::showFailure(const QString& text) {
+    failurePattern_ = text;
+    failurePath_.clear();
+    failureReason_.clear();
+    showCurrent();
+}
+
 void HelpLine::clearFailure() {
     if (!failureShown()) return;
     failurePattern_.clear();
@@ -87,6 +94,11 @@ void HelpLine::showCurrent() {
     dismiss_->setVisible(failureShown());
     if (failureShown()) {
         setLook("failure");
+        if (failurePath_.isEmpty()) {
+            text_->setText(failurePattern_);
+            text_->setToolTip(failurePattern_);
+            return;
+        }
         const QFontMetrics metrics(text_->font());
         const QString reason = failureReason_.isEmpty() ? QString() : QStringLiteral(": ") + failureReason_;
         const QString fixed = failurePattern_.arg(QString()) + reason;

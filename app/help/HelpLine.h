@@ -34,6 +34,8 @@ public:
     // in the middle to what the line has room for. Stays until dismissed or
     // cleared.
     void showFailure(const QString& pattern, const QString& path, const QString& reason);
+    // A failure that names no file (a camera gone), shown and kept the same way.
+    void showFailure(const QString& text);
     // The failure goes (a later save succeeded).
     void clearFailure();
 

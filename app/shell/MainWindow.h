@@ -46,7 +46,7 @@ class ViceCameraLink;
 // program; tests point them elsewhere.
 struct MainWindowEnvironment {
     QString programDir;      // the libraries; empty: the program's directory
-    QString tempParentDir;   // holds the temporary folder "tmp"; empty: programDir
+    QString tempParentDir;   // where the run's private temporary folder is made; empty: the system's
     QString configPath;      // "Vellora.ini"; empty: the one in the program directory
     QString restartProgram;  // started after a language change; empty: this program
     // Opens a saved file with the desktop's application for its type; empty:

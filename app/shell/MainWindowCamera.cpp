@@ -411,7 +411,7 @@ void MainWindow::watchCamera() {
     preview_->showLost();
     enableCameraChoice();
     helpTip_->SetGroup(HelpTip::kNoCameraGroup);
-    Handle_UpdateHelpTip(tr("The camera \"%1\" was disconnected.").arg(config_.mainCamera));
+    helpLine_->showFailure(tr("The camera \"%1\" was disconnected.").arg(config_.mainCamera));
 }
 
 void MainWindow::reopenLostCamera() {
@@ -427,6 +427,7 @@ void MainWindow::reopenLostCamera() {
         return;
     }
     log_.Write(LOG_ERROR, "Camera back: %s", config_.mainCamera.toUtf8().constData());
+    helpLine_->clearFailure();
     restoreModeHelpGroup(true);
 }
 

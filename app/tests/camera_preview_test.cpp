@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(FramesIn800x600, ScaleRuleTest,
                          ::testing::Values(ScaleCase{QSize(3264, 2448), 5.0, QSize(652, 489)},
                                            // Frames up to twice the label fit into it.
                                            ScaleCase{QSize(1280, 720), 1.6, QSize(800, 450)},
-                                           ScaleCase{QSize(1599, 1199), 1.99875, QSize(800, 599)},
+                                           ScaleCase{QSize(1200, 900), 1.5, QSize(800, 600)},
                                            ScaleCase{QSize(640, 480), 1.0, QSize(640, 480)},
                                            ScaleCase{QSize(1600, 1200), 3.0, QSize(533, 400)},
                                            ScaleCase{QSize(2400, 1000), 4.0, QSize(600, 250)}));

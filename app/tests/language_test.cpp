@@ -204,7 +204,7 @@ TEST(Language, EnglishWordingThroughTheEnglishTranslation) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("translation"))
             continue;
         ++translations;
-        const QString text = xml.readElementText();
+        const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         for (const char* windows : {"device manager", "C:\\", "explorer", ".dll", ".exe"}) {
             EXPECT_FALSE(text.contains(QLatin1String(windows), Qt::CaseInsensitive)) << text.toStdString();
         }

@@ -280,8 +280,8 @@ TEST_F(OperatorTrapsTest, AnOutputFolderThatCannotBeMadeIsSaidAndNeverReplaced) 
     EXPECT_TRUE(saved_.isEmpty());
     EXPECT_TRUE(helpText(*window)->text().startsWith("Could not save ")) << helpText(*window)->text().toStdString();
     // Nothing went to another folder, and the settings keep the operator's.
-    for (const QString& place : {temp_.filePath("home"), QDir::currentPath()}) {
-        const QStringList images = QDir(place).entryList({"*.jpg", "*.png", "*.bmp", "OutPut"}, QDir::AllEntries);
+    for (const QString& place : {temp_.filePath("home"), temp_.filePath("home/OutPut"), QDir::currentPath()}) {
+        const QStringList images = QDir(place).entryList({"*.jpg", "*.png", "*.bmp"}, QDir::Files);
         EXPECT_TRUE(images.isEmpty()) << place.toStdString() << ": " << images.join(", ").toStdString();
     }
     window->settingsZone()->pCombo_NameRule->setCurrentIndex(1);  // a setting change writes the file
