@@ -105,17 +105,24 @@ MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent
 
     // The log exists before the configuration is read, so a failed read is
     // recorded.
-    configLoadResult_ = ConfigStore::load(config_, environment_.configPath);
+    ConfigStore::LoadReport configReport;
+    configLoadResult_ = ConfigStore::load(config_, environment_.configPath, ConfigStore::OutputFolderFallbacks(),
+                                          &configReport);
     if (configLoadResult_ == ConfigStore::Ok) {
         log_.Write(LOG_ERROR, "Read Config File Success!");
     } else {
         log_.Write(LOG_ERROR, "Fail to Read Config File!");
     }
+    for (const QString& problem : configReport.problems) log_.Write(LOG_WARN, "%s", problem.toUtf8().constData());
 
     connect(&startupTimer_, &QTimer::timeout, this, &MainWindow::Handle_LoadTimerout);
 
     buildLayout();
     log_.Write(LOG_ERROR, "Layout Init Success");
+    if (!configReport.setAsidePath.isEmpty()) {
+        helpLine_->showFailure(tr("The settings file held no settings and is kept as %1"), configReport.setAsidePath,
+                               tr("the defaults are used"));
+    }
     applyStyle();
     log_.Write(LOG_ERROR, "Set Style");
     placeWindow();

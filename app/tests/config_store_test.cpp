@@ -8,10 +8,33 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <vector>
+
 #include "ConfigStore.h"
 #include "qt_test_support.h"
 
 namespace {
+
+// Sets HOME for one scope and restores it afterwards.
+class ScopedHome {
+public:
+    explicit ScopedHome(const QString& home)
+        : saved_(qgetenv("HOME")), had_(qEnvironmentVariableIsSet("HOME")) {
+        qputenv("HOME", QFile::encodeName(home));
+    }
+    ~ScopedHome() {
+        if (had_) {
+            qputenv("HOME", saved_);
+        } else {
+            qunsetenv("HOME");
+        }
+    }
+
+private:
+    QByteArray saved_;
+    bool had_;
+};
 
 class ConfigStoreTest : public ::testing::Test {
 protected:
@@ -128,29 +151,219 @@ TEST_F(ConfigStoreTest, RoundTripOverEveryStoredKey) {
               "1");
 }
 
-TEST_F(ConfigStoreTest, FileWithOnlySoftwareKeysEmptiesTheOthers) {
-    writeFile(
-        "[Software]\nImagetype=1\nisFristStart=0\nNametype=2\nJPGRate=70\nDocRotateAngle="
-        "90\nBaseDir=" +
-        QFile::encodeName(dir.path()) + "/\nNamePre=DOC\n");
+// The output-folder line exactly as the file holds it.
+QString storedBaseDirLine(const QString& ini) {
+    QFile f(ini);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("BaseDir=")) return QString::fromUtf8(line.trimmed());
+    }
+    return {};
+}
+
+// The shipped file with one line replaced (or removed, when line is empty).
+QByteArray shippedWith(const QByteArray& key, const QByteArray& line) {
+    QFile f(VELLORA_SHIPPED_INI);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QByteArray out;
+    bool replaced = false;
+    for (const QByteArray& shipped : f.readAll().split('\n')) {
+        if (shipped.startsWith(key + "=")) {
+            replaced = true;
+            if (!line.isEmpty()) out += line + "\n";
+        } else {
+            out += shipped + "\n";
+        }
+    }
+    return replaced ? out : QByteArray();
+}
+
+// One key at a time in an otherwise shipped file: a missing or unreadable
+// value takes the shipped default, an out-of-range one is clamped or reset,
+// each with exactly one problem naming the key, and the file gets the mended
+// value with the next save.
+TEST_F(ConfigStoreTest, EachKeyIsCheckedWhenRead) {
+    struct Row {
+        const char* name;
+        QByteArray key;
+        QByteArray line;  // empty: the key is missing
+        std::function<QString(const AppConfig&)> field;
+        QString expected;
+        bool reported;
+    };
+    const auto number = [](int AppConfig::*member) {
+        return [member](const AppConfig& c) { return QString::number(c.*member); };
+    };
+    const auto text = [](QString AppConfig::*member) {
+        return [member](const AppConfig& c) { return c.*member; };
+    };
+    const std::vector<Row> rows = {
+        {"quality in range kept", "JPGRate", "JPGRate=0", number(&AppConfig::jpgRate), "0", false},
+        {"quality too high clamped", "JPGRate", "JPGRate=100000", number(&AppConfig::jpgRate), "100", true},
+        {"quality negative clamped", "JPGRate", "JPGRate=-5", number(&AppConfig::jpgRate), "0", true},
+        {"quality not a number: default", "JPGRate", "JPGRate=abc", number(&AppConfig::jpgRate), "90", true},
+        {"quality missing: default", "JPGRate", "", number(&AppConfig::jpgRate), "90", true},
+        {"image type 99 saves as JPG", "Imagetype", "Imagetype=99", number(&AppConfig::imageType), "1", true},
+        {"naming type 7 is date and number", "Nametype", "Nametype=7", number(&AppConfig::nameType), "2", true},
+        {"rotation 270 kept", "DocRotateAngle", "DocRotateAngle=270", number(&AppConfig::docRotateAngle), "270",
+         false},
+        {"rotation 45 reset", "DocRotateAngle", "DocRotateAngle=45", number(&AppConfig::docRotateAngle), "0", true},
+        {"rotation at int max reset", "DocRotateAngle", "DocRotateAngle=2147483647",
+         number(&AppConfig::docRotateAngle), "0", true},
+        {"rotation beyond int: default", "DocRotateAngle", "DocRotateAngle=99999999999",
+         number(&AppConfig::docRotateAngle), "0", true},
+        {"negative resolution: default", "MainResWidth", "MainResWidth=-640", number(&AppConfig::mainResWidth),
+         "3264", true},
+        {"zero resolution: default", "SubResHeight", "SubResHeight=0", number(&AppConfig::subResHeight), "600",
+         true},
+        {"missing resolution: default", "MainResHeight", "", number(&AppConfig::mainResHeight), "2448", true},
+        {"a list is no number", "SubResWidth", "SubResWidth=1,2", number(&AppConfig::subResWidth), "800", true},
+        {"colour clamped", "WMColorG", "WMColorG=300", number(&AppConfig::wmColorG), "255", true},
+        {"negative picture width clamped", "WMWidth", "WMWidth=-5", number(&AppConfig::wmWidth), "0", true},
+        {"unknown watermark type: none", "WMType", "WMType=9", number(&AppConfig::wmType), "0", true},
+        {"position past the list: first", "WMPosition", "WMPosition=9", number(&AppConfig::wmPosition), "0", true},
+        {"font size clamped", "WMFontsize", "WMFontsize=5000", number(&AppConfig::wmFontSize), "200", true},
+        {"opacity clamped", "WMOpacity", "WMOpacity=101", number(&AppConfig::wmOpacity), "100", true},
+        {"compression clamped", "MainCompress", "MainCompress=-1", number(&AppConfig::mainCompress), "0", true},
+        {"prefix missing: default", "NamePre", "", text(&AppConfig::namePrefix), "IMG", true},
+        {"empty prefix kept", "NamePre", "NamePre=", text(&AppConfig::namePrefix), "", false},
+        {"prefix leaving the folder: default", "NamePre", "NamePre=../up", text(&AppConfig::namePrefix), "IMG",
+         true},
+        {"camera name missing: default", "MainCamera", "", text(&AppConfig::mainCamera), "Document Camera", true},
+        {"watermark text missing: default", "WMContent", "", text(&AppConfig::wmContent), "Tolvan", true},
+        {"first start missing: default", "isFristStart", "",
+         [](const AppConfig& c) { return QString::number(c.firstStart); }, "1", true},
+    };
+    QTemporaryDir home;
+    ScopedHome user(home.path());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray file = shippedWith(row.key, row.line);
+        ASSERT_FALSE(file.isEmpty());
+        writeFile(file);
+        AppConfig c;
+        ConfigStore::LoadReport report;
+        ASSERT_EQ(ConfigStore::load(c, ini(), fallbacks(), &report), ConfigStore::Ok);
+        EXPECT_EQ(row.field(c), row.expected);
+        EXPECT_TRUE(report.setAsidePath.isEmpty());
+        if (row.reported) {
+            ASSERT_EQ(report.problems.size(), 1) << report.problems.join('\n').toStdString();
+            EXPECT_TRUE(report.problems[0].contains(QString::fromLatin1(row.key)))
+                << report.problems[0].toStdString();
+        } else {
+            EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join('\n').toStdString();
+        }
+
+        // What is written back is the mended value, and reads back clean.
+        ASSERT_EQ(ConfigStore::save(c, ini()), ConfigStore::Ok);
+        AppConfig again;
+        ConfigStore::LoadReport second;
+        ASSERT_EQ(ConfigStore::load(again, ini(), fallbacks(), &second), ConfigStore::Ok);
+        EXPECT_EQ(row.field(again), row.expected);
+        EXPECT_TRUE(second.problems.isEmpty()) << second.problems.join('\n').toStdString();
+    }
+}
+
+// Keys the program never writes may be absent without a word.
+TEST_F(ConfigStoreTest, ShippedFileReadsWithoutProblems) {
+    QTemporaryDir home;
+    ScopedHome user(home.path());
+    for (const QByteArray& file : {shippedWith("QrSecondReader", ""), shippedWith("ViceIds", "")}) {
+        writeFile(file);
+        AppConfig c;
+        ConfigStore::LoadReport report;
+        ASSERT_EQ(ConfigStore::load(c, ini(), fallbacks(), &report), ConfigStore::Ok);
+        EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join('\n').toStdString();
+    }
+}
+
+// An empty file is an empty settings file: every key takes its default and
+// is reported, the file stays where it is.
+TEST_F(ConfigStoreTest, EmptyFileTakesTheDefaults) {
+    QTemporaryDir home;
+    ScopedHome user(home.path());
+    writeFile("");
     AppConfig c;
-    ASSERT_EQ(ConfigStore::load(c, ini(), fallbacks()), ConfigStore::Ok);
-    EXPECT_EQ(c.mainCamera, "");
-    EXPECT_EQ(c.subCamera, "");
-    EXPECT_EQ(c.mainResWidth, 0);
-    EXPECT_EQ(c.subResHeight, 0);
-    EXPECT_EQ(c.wmColorR, 0);
-    EXPECT_EQ(c.wmOpacity, 0);
-    EXPECT_EQ(c.wmFontSize, 0);
-    EXPECT_EQ(c.wmContent, "");
-    EXPECT_EQ(c.imageType, 1);
-    EXPECT_EQ(c.nameType, 2);
-    EXPECT_EQ(c.jpgRate, 70);
-    EXPECT_EQ(c.namePrefix, "DOC");
-    EXPECT_FALSE(c.firstStart);
-    // Fields that are never stored keep their defaults.
-    EXPECT_EQ(c.productName, "Kestrava");
-    EXPECT_EQ(c.pseudoResWidth, 4472);
+    c.jpgRate = 12;
+    ConfigStore::LoadReport report;
+    ASSERT_EQ(ConfigStore::load(c, ini(), fallbacks(), &report), ConfigStore::Ok);
+    EXPECT_TRUE(report.setAsidePath.isEmpty());
+    EXPECT_EQ(report.problems.size(), 26);
+    EXPECT_EQ(c.jpgRate, 90);
+    EXPECT_EQ(c.namePrefix, "IMG");
+    EXPECT_EQ(c.mainResWidth, 3264);
+    EXPECT_EQ(c.wmOpacity, 80);
+    EXPECT_EQ(c.baseDir, home.path() + "/OutPut/");
+    EXPECT_TRUE(QFile::exists(ini()));
+}
+
+// A file that holds no settings at all is moved aside unchanged, the
+// defaults are used and a settings file with them takes its place.
+TEST_F(ConfigStoreTest, FileWithoutSettingsIsSetAside) {
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Row rows[] = {
+        {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)},
+        {"prose", "These are my notes.\nNothing to see [here\n"},
+        {"another program's settings", "[General]\ngeometry=1,2,3\n[Window]\nstate=max\n"},
+    };
+    QTemporaryDir home;
+    ScopedHome user(home.path());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir program;
+        const QString path = program.path() + "/Vellora.ini";
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(row.bytes);
+        }
+        AppConfig c;
+        c.jpgRate = 12;
+        c.namePrefix = "old";
+        ConfigStore::LoadReport report;
+        ASSERT_EQ(ConfigStore::load(c, path, fallbacks(), &report), ConfigStore::Ok);
+        EXPECT_EQ(c.jpgRate, 90);
+        EXPECT_EQ(c.namePrefix, "IMG");
+        EXPECT_EQ(c.mainResWidth, 3264);
+        EXPECT_EQ(c.baseDir, home.path() + "/OutPut/");
+        ASSERT_EQ(report.problems.size(), 1) << report.problems.join('\n').toStdString();
+
+        // Kept beside it, byte for byte, under a name of its own.
+        const QStringList aside = QDir(program.path()).entryList({"Vellora.ini.bad-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(report.setAsidePath, program.path() + "/" + aside[0]);
+        QFile kept(report.setAsidePath);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), row.bytes);
+
+        // The new file reads clean and takes the operator's next change.
+        AppConfig again;
+        ConfigStore::LoadReport second;
+        ASSERT_EQ(ConfigStore::load(again, path, fallbacks(), &second), ConfigStore::Ok);
+        EXPECT_TRUE(second.setAsidePath.isEmpty());
+        EXPECT_TRUE(second.problems.isEmpty()) << second.problems.join('\n').toStdString();
+        EXPECT_EQ(storedBaseDirLine(path), "BaseDir=~/OutPut/");
+        again.jpgRate = 70;
+        ASSERT_EQ(ConfigStore::save(again, path), ConfigStore::Ok);
+        AppConfig third;
+        ASSERT_EQ(ConfigStore::load(third, path, fallbacks()), ConfigStore::Ok);
+        EXPECT_EQ(third.jpgRate, 70);
+    }
+}
+
+// Saving never replaces a file that holds something other than settings.
+TEST_F(ConfigStoreTest, SaveLeavesAForeignFileAlone) {
+    const QByteArray notes = "[General]\ngeometry=1,2,3\n";
+    writeFile(notes);
+    AppConfig c;
+    c.baseDir = dir.path() + "/";
+    EXPECT_EQ(ConfigStore::save(c, ini()), ConfigStore::CannotOpen);
+    QFile f(ini());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), notes);
 }
 
 TEST_F(ConfigStoreTest, StoredValuesAndTheirMeaning) {
@@ -230,36 +443,6 @@ TEST_F(ConfigStoreTest, OutputFolderFallbacks) {
             EXPECT_TRUE(QDir(c.baseDir).exists());
         }
     }
-}
-
-// Sets HOME for one scope and restores it afterwards.
-class ScopedHome {
-public:
-    explicit ScopedHome(const QString& home)
-        : saved_(qgetenv("HOME")), had_(qEnvironmentVariableIsSet("HOME")) {
-        qputenv("HOME", QFile::encodeName(home));
-    }
-    ~ScopedHome() {
-        if (had_) {
-            qputenv("HOME", saved_);
-        } else {
-            qunsetenv("HOME");
-        }
-    }
-
-private:
-    QByteArray saved_;
-    bool had_;
-};
-
-// The output-folder line exactly as the file holds it.
-QString storedBaseDirLine(const QString& ini) {
-    QFile f(ini);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("BaseDir=")) return QString::fromUtf8(line.trimmed());
-    }
-    return {};
 }
 
 // One program folder with the shipped file, used by two users in turn: each

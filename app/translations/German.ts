@@ -456,6 +456,10 @@ Das Bild kehrt zurück, sobald sie wieder angeschlossen ist.</translation>
         <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
         <translation>Das Namenspräfix darf weder „/“, „\“ noch „..“ enthalten: Dateinamen müssen im Ausgabeordner bleiben.</translation>
     </message>
+    <message>
+        <source>Images cannot be saved in %1: choose a folder you may write into.</source>
+        <translation>In %1 können keine Bilder gespeichert werden: Wählen Sie einen Ordner, in den Sie schreiben dürfen.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -538,6 +542,14 @@ Das Bild kehrt zurück, sobald sie wieder angeschlossen ist.</translation>
     <message>
         <source>The output folder %1 cannot be used</source>
         <translation>Der Ausgabeordner %1 kann nicht verwendet werden</translation>
+    </message>
+    <message>
+        <source>The settings file held no settings and is kept as %1</source>
+        <translation>Die Einstellungsdatei enthielt keine Einstellungen und wird als %1 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>the defaults are used</source>
+        <translation>es gelten die Standardwerte</translation>
     </message>
     <message>
         <source>Unsaved results</source>

@@ -456,6 +456,10 @@ L&apos;immagine torna quando viene ricollegata.</translation>
         <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
         <translation>Il prefisso non può contenere «/», «\» o «..»: i file devono restare nella cartella di uscita.</translation>
     </message>
+    <message>
+        <source>Images cannot be saved in %1: choose a folder you may write into.</source>
+        <translation>Impossibile salvare immagini in %1: scegliere una cartella in cui è possibile scrivere.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -538,6 +542,14 @@ L&apos;immagine torna quando viene ricollegata.</translation>
     <message>
         <source>The output folder %1 cannot be used</source>
         <translation>La cartella di uscita %1 non è utilizzabile</translation>
+    </message>
+    <message>
+        <source>The settings file held no settings and is kept as %1</source>
+        <translation>Il file delle impostazioni non conteneva impostazioni ed è conservato come %1</translation>
+    </message>
+    <message>
+        <source>the defaults are used</source>
+        <translation>vengono usati i valori predefiniti</translation>
     </message>
     <message>
         <source>Unsaved results</source>

@@ -456,6 +456,10 @@ The picture comes back when it is connected again.</source>
         <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
         <translation>名前の接頭辞に「/」「\」「..」は使えません。ファイルは出力フォルダー内に保存されます。</translation>
     </message>
+    <message>
+        <source>Images cannot be saved in %1: choose a folder you may write into.</source>
+        <translation>%1 に画像を保存できません。書き込み可能なフォルダーを選択してください。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -538,6 +542,14 @@ The picture comes back when it is connected again.</source>
     <message>
         <source>The output folder %1 cannot be used</source>
         <translation>出力フォルダー %1 を使用できません</translation>
+    </message>
+    <message>
+        <source>The settings file held no settings and is kept as %1</source>
+        <translation>設定ファイルに設定が含まれていなかったため、%1 として保存しました</translation>
+    </message>
+    <message>
+        <source>the defaults are used</source>
+        <translation>既定値を使用します</translation>
     </message>
     <message>
         <source>Unsaved results</source>

@@ -456,6 +456,10 @@ The picture comes back when it is connected again.</source>
         <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
         <translation>Префикс имени не может содержать «/», «\» или «..»: файлы должны оставаться в папке вывода.</translation>
     </message>
+    <message>
+        <source>Images cannot be saved in %1: choose a folder you may write into.</source>
+        <translation>В папку %1 нельзя сохранить изображения: выберите папку, доступную для записи.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -538,6 +542,14 @@ The picture comes back when it is connected again.</source>
     <message>
         <source>The output folder %1 cannot be used</source>
         <translation>Папку вывода %1 нельзя использовать</translation>
+    </message>
+    <message>
+        <source>The settings file held no settings and is kept as %1</source>
+        <translation>Файл настроек не содержал настроек и сохранён как %1</translation>
+    </message>
+    <message>
+        <source>the defaults are used</source>
+        <translation>используются значения по умолчанию</translation>
     </message>
     <message>
         <source>Unsaved results</source>

@@ -456,6 +456,10 @@ La imagen vuelve cuando se conecte de nuevo.</translation>
         <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
         <translation>El prefijo no puede contener «/», «\» ni «..»: los archivos deben quedar en la carpeta de salida.</translation>
     </message>
+    <message>
+        <source>Images cannot be saved in %1: choose a folder you may write into.</source>
+        <translation>No se pueden guardar imágenes en %1: elija una carpeta en la que pueda escribir.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -538,6 +542,14 @@ La imagen vuelve cuando se conecte de nuevo.</translation>
     <message>
         <source>The output folder %1 cannot be used</source>
         <translation>No se puede usar la carpeta de salida %1</translation>
+    </message>
+    <message>
+        <source>The settings file held no settings and is kept as %1</source>
+        <translation>El archivo de configuración no contenía ajustes y se conserva como %1</translation>
+    </message>
+    <message>
+        <source>the defaults are used</source>
+        <translation>se usan los valores predeterminados</translation>
     </message>
     <message>
         <source>Unsaved results</source>

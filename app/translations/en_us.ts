@@ -456,6 +456,10 @@ The picture comes back when it is connected again.</translation>
         <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
         <translation>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</translation>
     </message>
+    <message>
+        <source>Images cannot be saved in %1: choose a folder you may write into.</source>
+        <translation>Images cannot be saved in %1: choose a folder you may write into.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -538,6 +542,14 @@ The picture comes back when it is connected again.</translation>
     <message>
         <source>The output folder %1 cannot be used</source>
         <translation>The output folder %1 cannot be used</translation>
+    </message>
+    <message>
+        <source>The settings file held no settings and is kept as %1</source>
+        <translation>The settings file held no settings and is kept as %1</translation>
+    </message>
+    <message>
+        <source>the defaults are used</source>
+        <translation>the defaults are used</translation>
     </message>
     <message>
         <source>Unsaved results</source>

@@ -456,6 +456,10 @@ L&apos;image revient dès qu&apos;elle est reconnectée.</translation>
         <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
         <translation>Le préfixe ne peut pas contenir « / », « \ » ni « .. » : les fichiers doivent rester dans le dossier de sortie.</translation>
     </message>
+    <message>
+        <source>Images cannot be saved in %1: choose a folder you may write into.</source>
+        <translation>Impossible d&apos;enregistrer des images dans %1 : choisissez un dossier où vous pouvez écrire.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -538,6 +542,14 @@ L&apos;image revient dès qu&apos;elle est reconnectée.</translation>
     <message>
         <source>The output folder %1 cannot be used</source>
         <translation>Le dossier de sortie %1 est inutilisable</translation>
+    </message>
+    <message>
+        <source>The settings file held no settings and is kept as %1</source>
+        <translation>Le fichier de réglages ne contenait aucun réglage ; il est conservé sous %1</translation>
+    </message>
+    <message>
+        <source>the defaults are used</source>
+        <translation>les réglages par défaut sont utilisés</translation>
     </message>
     <message>
         <source>Unsaved results</source>

@@ -456,6 +456,10 @@ The picture comes back when it is connected again.</source>
         <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
         <translation>名稱前綴不能包含「/」、「\」或「..」：檔案必須保存在輸出資料夾中。</translation>
     </message>
+    <message>
+        <source>Images cannot be saved in %1: choose a folder you may write into.</source>
+        <translation>無法在 %1 中儲存影像：請選擇可寫入的資料夾。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -538,6 +542,14 @@ The picture comes back when it is connected again.</source>
     <message>
         <source>The output folder %1 cannot be used</source>
         <translation>無法使用輸出資料夾 %1</translation>
+    </message>
+    <message>
+        <source>The settings file held no settings and is kept as %1</source>
+        <translation>設定檔中沒有設定，已保留為 %1</translation>
+    </message>
+    <message>
+        <source>the defaults are used</source>
+        <translation>將使用預設值</translation>
     </message>
     <message>
         <source>Unsaved results</source>

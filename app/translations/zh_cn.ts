@@ -456,6 +456,10 @@ The picture comes back when it is connected again.</source>
         <source>The name prefix cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;: file names must stay in the output folder.</source>
         <translation>名称前缀不能包含“/”、“\”或“..”：文件必须保存在输出文件夹中。</translation>
     </message>
+    <message>
+        <source>Images cannot be saved in %1: choose a folder you may write into.</source>
+        <translation>无法在 %1 中保存图像：请选择可写入的文件夹。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -538,6 +542,14 @@ The picture comes back when it is connected again.</source>
     <message>
         <source>The output folder %1 cannot be used</source>
         <translation>无法使用输出文件夹 %1</translation>
+    </message>
+    <message>
+        <source>The settings file held no settings and is kept as %1</source>
+        <translation>设置文件中没有设置，已保留为 %1</translation>
+    </message>
+    <message>
+        <source>the defaults are used</source>
+        <translation>将使用默认值</translation>
     </message>
     <message>
         <source>Unsaved results</source>
