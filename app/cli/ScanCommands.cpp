@@ -13,6 +13,7 @@
 #include "BookPages.h"
 #include "CodeLines.h"
 #include "OutputFiles.h"
+#include "WritableFolder.h"
 #include "vellora/library_name.h"
 
 namespace {
@@ -83,9 +84,10 @@ bool ScanCommands::prepareOutputDir(const QString& dir) {
              << ": check that its parent exists as a folder and is writable\n";
         return false;
     }
-    if (!QFileInfo(dir).isWritable()) {
-        err_ << "vellora-scan: cannot write into the output folder " << dir
-             << ": choose a folder you may write into\n";
+    QString reason;
+    if (!CanWriteInto(dir, &reason)) {
+        err_ << "vellora-scan: cannot write into the output folder " << dir << " (" << reason
+             << "): choose a folder you may write into\n";
         return false;
     }
     return true;

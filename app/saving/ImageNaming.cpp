@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "AppConfig.h"
+#include "WritableFolder.h"
 
 namespace {
 
@@ -249,9 +250,5 @@ bool EnsureOutputFolder(const AppConfig& config, QString* reason) {
         why = QStringLiteral("not a folder");
         return false;
     }
-    if (!info.isWritable()) {
-        why = QStringLiteral("Permission denied");
-        return false;
-    }
-    return true;
+    return CanWriteInto(folder, &why);
 }

@@ -18,6 +18,7 @@
 
 #include "ImageNaming.h"
 #include "SettingsZone.h"
+#include "WritableFolder.h"
 
 namespace {
 
@@ -178,6 +179,14 @@ void ImageSettings::takeNamePrefix() {
 void ImageSettings::selectBaseDir() {
     const QString dir = chooseDirectory ? chooseDirectory() : QString();
     if (dir.isEmpty()) return;
+    // A folder the dialog offers may still refuse new files (a read-only
+    // medium, /proc): the folder in use stays.
+    if (!CanWriteInto(dir)) {
+        if (warn)
+            warn(tr("Images cannot be saved in %1: choose a folder you may write into.")
+                     .arg(QDir::toNativeSeparators(dir)));
+        return;
+    }
     config_->baseDir = dir;
     showBaseDir();
     changed(true, true);

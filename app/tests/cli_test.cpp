@@ -445,6 +445,8 @@ TEST_F(ScanCli, OutputFolderThatCannotBeMadeHasItsOwnCode) {
         {{"doc", input("page2.png"), "-o", file + "/below"}},
         {{"id", input("front.png"), input("back.png"), "-o", file + "/below"}},
         {{"book", input("book.png"), "-o", file}},
+        // A folder that refuses new files.
+        {{"doc", input("page2.png"), "-o", "/proc"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args.join(' ').toStdString());

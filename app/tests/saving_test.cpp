@@ -290,6 +290,10 @@ TEST(ImageNamingTest, EnsureOutputFolder) {
         {"parent missing", dir.filePath("no/such"), false},
         {"empty", QString(), false},
         {"a plain file", dir.filePath("plain"), false},
+        // Folders that take no new file whatever their permission bits say
+        // (the tests run as root, whom the bits do not stop).
+        {"/proc", "/proc", false},
+        {"/sys", "/sys", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -307,6 +311,9 @@ TEST(ImageNamingTest, EnsureOutputFolder) {
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("no")));
     EXPECT_EQ(readAll(dir.filePath("plain")), "data");
+    // The probe write leaves nothing behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"new", "new2", "plain"}));
 }
 
 // ---------------------------------------------------------------- writing

@@ -488,6 +488,22 @@ TEST_F(SettingsZoneTest, ChoosersShowTheChoiceAndCancelChangesNothing) {
     EXPECT_TRUE(z.pEdit_WaterMarkPicture->text().isEmpty());
     EXPECT_EQ(z.pLbl_OutputFolder->text(), folderShown);
 
+    // A folder that takes no files is refused with a warning; the one in use stays.
+    QStringList warnings;
+    s.warn = [&warnings](const QString& text) { warnings << text; };
+    for (const QString& unwritable : {QStringLiteral("/proc"), QStringLiteral("/sys")}) {
+        SCOPED_TRACE(unwritable.toStdString());
+        warnings.clear();
+        s.chooseDirectory = [unwritable] { return unwritable; };
+        z.pBtn_ChangeFolder->click();
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].contains(unwritable)) << warnings[0].toStdString();
+        EXPECT_EQ(bench.bytes(), before);
+        EXPECT_EQ(storedFields(bench.config), record);
+        EXPECT_EQ(z.pLbl_OutputFolder->text(), folderShown);
+    }
+    EXPECT_EQ(bench.notified, 0);
+
     // Chosen: the colour on the button, the file in the field, the folder in the label.
     s.chooseColor = [] { return QColor(12, 34, 56); };
     s.choosePicture = [] { return QStringLiteral("/pictures/mark.png"); };
