@@ -198,6 +198,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadManifest{"noDevicesKey", "{}\n", "the manifest has no \"devices\" list"},
         BadManifest{"emptyFile", "", "the manifest must be a map"},
         BadManifest{"topLevelList", "- devices\n", "the manifest must be a map"},
+        BadManifest{"nestedTooDeeply", "devices: " + std::string(5000, '[') + "\n",
+                    "the manifest is nested too deeply"},
+        BadManifest{"capabilityLargerThanTheFrameBuffer",
+                    kHead + "    capabilities:\n      - { format: MJPG, width: 64, height: 48 }\n"
+                            "      - { format: MJPG, width: 8193, height: 8193 }\n",
+                    "line 8, column 9: devices[0].capabilities[1] is 8193 x 8193, larger than the frame "
+                    "buffer of a virtual camera holds (67108864 pixels)"},
+        BadManifest{"capabilityOfTwoGigapixels",
+                    kHead + "    capabilities:\n      - { format: YUY2, width: 2147483647, height: 1 }\n",
+                    "devices[0].capabilities[0] is 2147483647 x 1, larger than the frame buffer"},
         BadManifest{"unclosedFlowMap", "devices: [ {name: \"x\", \n  this is not : : yaml {{{\n",
                     "line "}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -47,32 +47,32 @@ TEST(VirtualManifest, TheFileThatHungIsAnEnumeratorFailure) {
     EXPECT_EQ(api.StartPreview(0, 0), -13);
 }
 
-// Sizes a manifest may list but no frame can be made of: the start is refused
-// like a format the device does not take, the status says so, and the next
-// start of a real size works (the process was not ended by the stream).
-TEST(VirtualCamera, ImpossibleFrameSizesAreRefusedStarts) {
+// Sizes no frame can be made of make the manifest invalid when it is read:
+// no device is listed (the enumerator cannot be created), so none can be
+// started at such a size; the same camera without them streams.
+TEST(VirtualCamera, ImpossibleFrameSizesAreRefusedWhenTheManifestIsRead) {
     TempDir dir;
     VirtualCamera cam;
     cam.colour = std::array<int, 3>{0, 0, 255};
-    cam.capabilities = {{"MJPG", 100000, 100000},
-                        {"YUY2", 2147483647, 2147483647},
-                        {"MJPG", 8193, 8193},
-                        {"YUY2", 2147483647, 1},
-                        {"MJPG", 64, 48}};
-    installManifest(dir, {cam});
     CamApi api;
     const CameraInitConfig config{1, 0, nullptr};
     ASSERT_EQ(api.Init(&config), 1);
     DeviceRecord devs[2];
+    const std::vector<Capability> impossible = {{"MJPG", 100000, 100000},
+                                                {"YUY2", 2147483647, 2147483647},
+                                                {"MJPG", 8193, 8193},
+                                                {"YUY2", 2147483647, 1}};
+    for (const Capability& size : impossible) {
+        cam.capabilities = {size, {"MJPG", 64, 48}};
+        installManifest(dir, {cam});
+        EXPECT_EQ(api.GetDeviceList(devs, 2), -5) << size.width << " x " << size.height;
+    }
+    cam.capabilities = {{"MJPG", 8192, 8192}, {"MJPG", 64, 48}};
+    installManifest(dir, {cam});
     ASSERT_EQ(api.GetDeviceList(devs, 2), 1);
     ResolutionRecord res[8];
-    ASSERT_EQ(api.GetResolutionList(0, res, 8), 5);
-    for (int32_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(api.StartPreview(0, i), -12) << res[i].width << " x " << res[i].height;
-        EXPECT_EQ(api.GetCameraStatus(), 2) << res[i].width << " x " << res[i].height;
-        api.StopPreview();
-    }
-    ASSERT_EQ(api.StartPreview(0, 4), 1);
+    ASSERT_EQ(api.GetResolutionList(0, res, 8), 2);
+    ASSERT_EQ(api.StartPreview(0, 1), 1);
     int32_t w = 0, h = 0, len = 0;
     const std::vector<unsigned char> frame = waitForQueriedFrame(api, w, h, len, 64 * 48 * 3);
     ASSERT_FALSE(frame.empty());

@@ -201,6 +201,9 @@ private:
     void fillDeviceList();
     void connectCameraControls();
     void stopPreviewAfterChange();
+    // Starts the camera at the size a resolution-list entry names (the
+    // capture size for the enlarged entry); the library's result.
+    int startAt(int device, const QString& resolutionText, int format);
     void readVideoProperties();
     void showNotice(const QString& text);
     void endTimedCapture();

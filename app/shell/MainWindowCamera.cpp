@@ -222,17 +222,21 @@ void MainWindow::Qbtn_Opendevice_Clicked() {
         return;
     }
     const int format = formatCode(zone->pCombo_Format->currentText());
-    const QString resolutionText = zone->pCombo_Resolution->currentText();
-    QSize size(800, 600);
-    PseudoResolution::parse(resolutionText, &size);
-    if (config_.pseudoResolutionActive &&
-        resolutionText == PseudoResolution::text(QSize(config_.pseudoResWidth, config_.pseudoResHeight))) {
-        size = QSize(config_.pseudoCaptureWidth, config_.pseudoCaptureHeight);
-        qDebug() << "Change to Target Res!";
-    }
-
     const int device = zone->pCombo_Devices->currentIndex();
-    const int r = camera_->Start(device, size.width(), size.height(), format);
+    QString resolutionText = zone->pCombo_Resolution->currentText();
+    int r = startAt(device, resolutionText, format);
+    // A size the camera will not start at (a frame too large for the
+    // buffer, a format the driver refuses) gives way to the next listed
+    // size, which the list then shows.
+    for (int next = zone->pCombo_Resolution->currentIndex() + 1; r < 1 && next < zone->pCombo_Resolution->count();
+         ++next) {
+        qDebug() << "Fail to start preview at" << resolutionText << "Code:" << r;
+        deviceChange_ = 1;  // the list's change restarts nothing
+        zone->pCombo_Resolution->setCurrentIndex(next);
+        deviceChange_ = 0;
+        resolutionText = zone->pCombo_Resolution->currentText();
+        r = startAt(device, resolutionText, format);
+    }
     if (r < 1) {
         qDebug() << "Fail to start preview,Code:" << r;
         return;
@@ -250,6 +254,17 @@ void MainWindow::Qbtn_Opendevice_Clicked() {
     zone->pCombo_Format->setCursor(Qt::PointingHandCursor);
     previewOpen_ = 1;
     cameraLost_ = false;
+}
+
+int MainWindow::startAt(int device, const QString& resolutionText, int format) {
+    QSize size(800, 600);
+    PseudoResolution::parse(resolutionText, &size);
+    if (config_.pseudoResolutionActive &&
+        resolutionText == PseudoResolution::text(QSize(config_.pseudoResWidth, config_.pseudoResHeight))) {
+        size = QSize(config_.pseudoCaptureWidth, config_.pseudoCaptureHeight);
+        qDebug() << "Change to Target Res!";
+    }
+    return camera_->Start(device, size.width(), size.height(), format);
 }
 
 void MainWindow::readVideoProperties() {

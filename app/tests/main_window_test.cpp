@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 #include "CCameraPreview.h"
 #include "CPreConfigBar.h"
 #include "ConfigStore.h"
+#include "HelpLine.h"
 #include "Language.h"
 #include "LanguageMenu.h"
 #include "MainWindow.h"
@@ -161,6 +163,43 @@ TEST_F(WindowTest, ResolutionChangeRestartsAndYuy2PollsSlowly) {
         QImage* frame = window->camera()->CurrentFrame();
         return frame && frame->size() == QSize(320, 240);
     }));
+}
+
+// The largest size is chosen, but its frame does not fit the frame buffer
+// (4864 x 2880 x 3 bytes is just over it): the next listed size runs, and the
+// list shows it.
+TEST_F(WindowTest, SizeThatCannotStartFallsBackToTheNextListedSize) {
+    camtest::installManifest(cameraDir_, {documentCamera({{"YUY2", 4864, 2880}, {"YUY2", 4800, 2912}})});
+    auto window = start();
+    SettingsZone* zone = window->settingsZone();
+    ASSERT_EQ(zone->pCombo_Resolution->count(), 2);
+    ASSERT_TRUE(window->previewRunning());
+    EXPECT_EQ(zone->pCombo_Resolution->currentText(), "4800*2912");
+    EXPECT_EQ(zone->pBtn_OpenDevice->text(), "Close");
+    EXPECT_EQ(stored().mainCamera, "Test Document Camera");
+    ASSERT_TRUE(waitFor([&] {
+        QImage* frame = window->camera()->CurrentFrame();
+        return frame && frame->size() == QSize(4800, 2912);
+    }));
+}
+
+// A settings file that holds no settings is kept aside, and the operator is
+// told so in the help line; the window runs on the defaults.
+TEST_F(WindowTest, SettingsFileWithoutSettingsIsNamedInTheHelpLine) {
+    camtest::installManifest(cameraDir_, {});
+    {
+        QFile file(configPath_);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not settings at all\n");
+    }
+    auto window = start();
+    EXPECT_EQ(window->config().jpgRate, 90);
+    const QStringList aside = QFileInfo(configPath_).dir().entryList({"Vellora.ini.bad-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(window->helpLine()->failureShown());
+    // The full name is in the tip; the line may shorten it.
+    EXPECT_TRUE(window->helpLine()->text()->toolTip().contains(aside[0]))
+        << window->helpLine()->text()->toolTip().toStdString();
 }
 
 TEST_F(WindowTest, MissingLibrariesGiveTheNoticeAndTheNoDevicePicture) {

@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include "../property_ids.h"
@@ -148,6 +149,13 @@ StreamCapability capabilityOf(const YAML::Node& node, const std::string& field) 
                      return true;
                  });
     if (!format || !width || !height) reject(node, field, "needs format, width and height");
+    const int64_t pixels = static_cast<int64_t>(cap.width) * cap.height;
+    if (pixels > kMaxVirtualFramePixels) {
+        reject(node, field,
+               "is " + std::to_string(cap.width) + " x " + std::to_string(cap.height) +
+                   ", larger than the frame buffer of a virtual camera holds (" +
+                   std::to_string(kMaxVirtualFramePixels) + " pixels)");
+    }
     return cap;
 }
 
@@ -361,6 +369,10 @@ ManifestStatus readVirtualManifest(const std::string& path, std::vector<VirtualD
         try {
             devices = parseManifest(manifestText(path), directoryOf(path));
             return ManifestStatus::Read;
+        } catch (const YAML::DeepRecursion& e) {
+            // The parser's own word for this is "bad file".
+            reason = position(e.mark) + "the manifest is nested too deeply (the reader stops at " +
+                     std::to_string(e.depth()) + " levels; a manifest needs four)";
         } catch (const YAML::Exception& e) {
             reason = position(e.mark) + e.msg;
         } catch (const std::exception& e) {

@@ -47,6 +47,11 @@ struct VirtualDevice {
     VirtualFaults faults;
 };
 
+// The largest frame a virtual camera makes: 64 megapixels (192 MB decoded),
+// well above any document camera. A manifest that lists a larger capability
+// is invalid.
+constexpr int64_t kMaxVirtualFramePixels = int64_t{1} << 26;
+
 enum class ManifestStatus { Read, Missing, Invalid };
 
 // Reads the manifest. A file that does not exist yields Missing (no devices);

@@ -10,15 +10,11 @@
 namespace zelk::camctl {
 namespace {
 
-// The largest frame a virtual camera makes: 64 megapixels (192 MB decoded),
-// well above any document camera. Larger sizes are listed when a manifest
-// offers them but refused as a capture format, as a driver refuses a format
-// it cannot deliver.
-constexpr int64_t kMaxFramePixels = int64_t{1} << 26;
-
+// The manifest reader refuses larger capabilities; a format set by hand is
+// still refused as a driver refuses a format it cannot deliver.
 bool canMakeFrames(const StreamCapability& format) {
     return format.width > 0 && format.height > 0 &&
-           static_cast<int64_t>(format.width) * format.height <= kMaxFramePixels;
+           static_cast<int64_t>(format.width) * format.height <= kMaxVirtualFramePixels;
 }
 
 }  // namespace
