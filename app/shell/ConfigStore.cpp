@@ -161,11 +161,19 @@ bool holdsStoredKey(const QSettings& ini) {
     return ini.contains(kViceIdsKey) || ini.contains(kExtendedModeBarKey);
 }
 
-// Something other than settings: text that does not parse, or keys of which
-// none is the program's. An empty file is an empty settings file.
-bool isForeign(const QSettings& ini) {
-    if (holdsStoredKey(ini)) return false;
-    return ini.status() == QSettings::FormatError || !ini.allKeys().isEmpty();
+// Nothing but white space (or nothing at all).
+bool isBlankFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    constexpr qint64 kLongest = 64 * 1024;
+    if (file.size() > kLongest) return false;
+    return file.read(kLongest).trimmed().isEmpty();
+}
+
+// Something other than settings: none of the program's keys, and more than
+// white space. An empty file is an empty settings file.
+bool isForeign(const QSettings& ini, const QString& path) {
+    return !holdsStoredKey(ini) && !isBlankFile(path);
 }
 
 // The text of a value as the file holds it, for the log.
@@ -223,8 +231,9 @@ void readKeys(const QSettings& ini, AppConfig& config, QStringList& problems) {
         }
         const QVariant value = ini.value(name);
         // A text with an unquoted comma reads as a list, "@..." as another
-        // type: neither is a value the program wrote.
-        const bool isText = value.userType() == QMetaType::QString;
+        // type: neither is a value the program wrote. (Values this process
+        // wrote itself come back with their own type, an int for a number.)
+        const bool isText = value.userType() != QMetaType::QStringList && value.canConvert<QString>();
         if (firstStart) {
             config.firstStart = isText && value.toString().toInt() == 1;
         } else if (k.text) {
@@ -328,7 +337,7 @@ int load(AppConfig& config, const QString& path, const OutputFolderFallbacks& fa
     {
         QSettings ini(path, QSettings::IniFormat);
         if (ini.status() == QSettings::AccessError) return CannotOpen;
-        foreign = isForeign(ini);
+        foreign = isForeign(ini, path);
         if (!foreign) {
             readKeys(ini, config, found.problems);
             if (ini.status() == QSettings::FormatError) {
@@ -355,7 +364,7 @@ int save(const AppConfig& config, const QString& path) {
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() == QSettings::AccessError) return CannotOpen;
     // Writing would replace whatever the file holds by the settings.
-    if (isForeign(ini)) return CannotOpen;
+    if (isForeign(ini, path)) return CannotOpen;
 
     const QString baseDir = baseDirToStore(ini, config.baseDir);
     for (const StoredKey& k : kKeys) {
