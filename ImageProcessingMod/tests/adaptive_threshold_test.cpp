@@ -144,6 +144,55 @@ TEST(ThresholdImage, TextStaysBlackOnASlowlyVaryingPaperShade) {
     EXPECT_EQ(cv::countNonZero(channels[0] != channels[2]), 0);
 }
 
+// Whole pages through the export, byte for byte against the literal
+// threshold of the grey page (the caller's R, G, B bytes exchanged to B, G, R
+// and converted with cvtColor code 6): photographed paper with a shadow,
+// print and noise, at sizes whose windows take the vector path, the 32-bit
+// limit of its lanes (windows too large for them from 3296 rows on), and odd
+// widths.
+class ThresholdImagePages : public ::testing::TestWithParam<SizeRow> {};
+
+TEST_P(ThresholdImagePages, EqualTheLiteralThresholdOfTheGreyPage) {
+    const cv::Size size = GetParam().size;
+    cv::Mat page(size, CV_8UC3);
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const double dx = double(x) / size.width - 0.3, dy = double(y) / size.height - 0.4;
+            const int light = int(230 - 120 * (dx * dx + dy * dy));
+            page.at<cv::Vec3b>(y, x) = cv::Vec3b(cv::saturate_cast<uchar>(light),
+                                                 cv::saturate_cast<uchar>(light - 6),
+                                                 cv::saturate_cast<uchar>(light - 15));
+        }
+    }
+    for (int y = 12; y < size.height; y += 23) {
+        cv::putText(page, "Invoice 0042 paid", cv::Point(5 + y % 17, y), cv::FONT_HERSHEY_PLAIN,
+                    1.0, cv::Scalar(30, 30, 40), 1);
+    }
+    cv::rectangle(page, cv::Rect(0, 0, std::max(1, size.width / 12), size.height),
+                  cv::Scalar(20, 22, 25), cv::FILLED);
+    cv::Mat noise(size, CV_8UC3);
+    cv::RNG(size.area()).fill(noise, cv::RNG::UNIFORM, 0, 12);
+    page += noise;
+
+    std::int16_t status = 0;
+    const cv::Mat result = runThreshold(page, status);
+    ASSERT_EQ(status, 1);
+    cv::Mat bgr, grey;
+    cv::cvtColor(page, bgr, cv::COLOR_RGB2BGR);
+    cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+    const cv::Mat literal = literalThreshold(grey);
+    std::vector<cv::Mat> channels;
+    cv::split(result, channels);
+    for (const cv::Mat& channel : channels) EXPECT_EQ(cv::countNonZero(channel != literal), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ThresholdImagePages,
+    ::testing::Values(SizeRow{"Landscape", {1024, 768}}, SizeRow{"OddSizes", {1001, 757}},
+                      SizeRow{"Portrait", {613, 901}}, SizeRow{"WindowJustInLanes", {500, 3287}},
+                      SizeRow{"WindowBeyondLanes", {500, 3300}}, SizeRow{"Wide", {2000, 41}}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(ThresholdImage, LeavesTheCallersBufferInBlueGreenRedOrder) {
     cv::Mat page(40, 33, CV_8UC3, cv::Scalar(10, 120, 230));
     std::vector<std::uint8_t> input = bytesOf(page);

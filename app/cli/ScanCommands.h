@@ -30,7 +30,7 @@ struct ScanOptions {
     bool merge = false;
     bool json = false;
     // qr: zbar first, zxing where zbar finds nothing.
-    CQRCodeProcess::Readers qrReaders = CQRCodeProcess::ZbarThenZxing;
+    CQRCodeProcess::Readers qrReaders = CQRCodeProcess::ZbarAndZxing;
     int detectMode = 0;
 };
 

@@ -28,7 +28,7 @@ const char kUsage[] =
     "      Lines instead: {\"file\",\"type\",\"text\",\"points\",\"reader\"} per code,\n"
     "      {\"file\",\"codes\":[]} for a file without a code and {\"file\",\"error\"} for\n"
     "      one that cannot be read; --reader picks the reader: zbar, zxing, or both\n"
-    "      (default: zbar first, zxing for a file where zbar finds nothing)\n"
+    "      (default: both read every file and their codes are merged)\n"
     "  vellora-scan corners [--card] FILES...\n"
     "      print the detection status and the eight corner values of each photo\n"
     "\n"
@@ -106,7 +106,7 @@ Parsed parse(const QStringList& args) {
             } else if (value == "zxing") {
                 o.qrReaders = CQRCodeProcess::ZxingOnly;
             } else if (value == "both") {
-                o.qrReaders = CQRCodeProcess::ZbarThenZxing;
+                o.qrReaders = CQRCodeProcess::ZbarAndZxing;
             } else {
                 p.error = "--reader takes zbar, zxing or both";
                 return p;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "PackedPixels.h"
+#include "QrSymbolMerge.h"
 #include "SecondQrReader.h"
 #include "vellora/library_name.h"
 
@@ -42,7 +43,9 @@ QStringList CQRCodeProcess::Decode(const QImage& image) {
 std::vector<DecodedSymbol> CQRCodeProcess::DecodeSymbols(const QImage& image) {
     if (readers_ == ZxingOnly) return readQrCodesWithZxing(image);
     std::vector<DecodedSymbol> symbols = DecodeWithZbar(image);
-    if (readers_ == ZbarThenZxing && symbols.empty()) symbols = readQrCodesWithZxing(image);
+    if (readers_ == ZbarAndZxing) {
+        mergeSymbols(symbols, readQrCodesWithZxing(image, ZxingSearch::Thorough));
+    }
     return symbols;
 }
 

@@ -1,11 +1,12 @@
 // The program's binding to the QR-code library: loads it by file name and
 // decodes the codes of an RGB888 image into texts. zxing serves as a second
-// reader where zbar finds nothing, when chosen.
+// reader beside zbar, when chosen; the codes of both are merged.
 #pragma once
 
 #include <QByteArray>
 #include <QImage>
 #include <QLibrary>
+#include <QRect>
 #include <QStringList>
 
 #include <array>
@@ -21,6 +22,8 @@ struct DecodedSymbol {
     QByteArray data;       // the stored bytes (from zbar at most 1024), NUL bytes included
     int x = -1;            // the location point the decoder reports (zxing: the code's
     int y = -1;            // centre); -1, -1 when none
+    QRect area;            // the code's bounding box where the reader tells it (zxing),
+                           // else empty
     Reader reader = Zbar;  // the reader that read it
 
     // "zbar" or "zxing".
@@ -30,8 +33,10 @@ struct DecodedSymbol {
 class CQRCodeProcess {
 public:
     // Which readers decode: zbar alone (the QR-code library; the default),
-    // zxing alone, or zbar first and zxing only when zbar found nothing.
-    enum Readers { ZbarOnly, ZxingOnly, ZbarThenZxing };
+    // zxing alone, or both: zbar's codes, then every code of zxing's thorough
+    // search that zbar did not read (the same text at about the same place
+    // counts once).
+    enum Readers { ZbarOnly, ZxingOnly, ZbarAndZxing };
 
     // 1 when loaded and resolved, -1 otherwise; from programDir (the program
     // directory by default).

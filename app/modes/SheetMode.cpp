@@ -40,9 +40,9 @@ void CPreConfigBar::captureSheet() {
     }
     // One paragraph per code, in the decoder's order, taken as plain text
     // (a code may well hold something that looks like markup). The settings
-    // may add zxing for sheets where zbar finds no code.
+    // may add zxing beside zbar, whose codes are merged.
     qrProcess_.SetReaders(config_ != nullptr && config_->qrSecondReader == 1
-                              ? CQRCodeProcess::ZbarThenZxing
+                              ? CQRCodeProcess::ZbarAndZxing
                               : CQRCodeProcess::ZbarOnly);
     pText_SheetCodes->setPlainText(qrProcess_.Decode(result).join(QLatin1Char('\n')));
 

@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -245,6 +247,49 @@ TEST(CQRCodeProcess, SymbolsCarryTypeBytesAndPoint) {
     // The text list reads up to the first NUL.
     EXPECT_EQ(qr.Decode(qrPhoto(1024, 768, bytes)), QStringList{"before"});
     EXPECT_TRUE(qr.DecodeSymbols(uniformPhoto(640, 480, 200)).empty());
+}
+
+// Sheets on which zbar reads only some of the codes: with both readers every
+// code is read once (the codes both read count once) and nothing else.
+TEST(CQRCodeProcess, BothReadersMergeTheirCodes) {
+    const QByteArray first("SHEET-1 upper code"), second("SHEET-2 lower code");
+    const auto lowerHalfInverted = [&] {
+        // The lower code printed light on dark: zbar misses it.
+        QImage image = qrSheetPhoto(1024, 768, {first, second});
+        QImage lower = image.copy(0, 384, 1024, 384);
+        lower.invertPixels();
+        QPainter(&image).drawImage(0, 384, lower);
+        return image;
+    };
+    const auto upperHalfInverted = [&] {
+        QImage image = qrSheetPhoto(1024, 768, {first, second});
+        QImage upper = image.copy(0, 0, 1024, 384);
+        upper.invertPixels();
+        QPainter(&image).drawImage(0, 0, upper);
+        return image;
+    };
+    const struct {
+        const char* name;
+        QImage image;
+        QList<QByteArray> texts;  // each read once, in any order
+    } rows[] = {
+        {"lower code inverted", lowerHalfInverted(), {first, second}},
+        {"upper code inverted", upperHalfInverted(), {first, second}},
+        {"both codes plain", qrSheetPhoto(1024, 768, {first, second}), {first, second}},
+        {"the same code twice", qrSheetPhoto(1024, 768, {first, first}), {first, first}},
+    };
+    CQRCodeProcess qr;
+    ASSERT_EQ(qr.Load(distDir()), 1);
+    qr.SetReaders(CQRCodeProcess::ZbarAndZxing);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QList<QByteArray> read;
+        for (const DecodedSymbol& symbol : qr.DecodeSymbols(row.image)) read << symbol.data;
+        std::sort(read.begin(), read.end());
+        QList<QByteArray> expected = row.texts;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(read, expected);
+    }
 }
 
 TEST(CImageProcess, BinariseKeepsTheSizeAndGivesTwoLevels) {

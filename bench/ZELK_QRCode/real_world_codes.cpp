@@ -1,10 +1,11 @@
 // QR codes as a document camera photographs them: printed on paper, then
-// tilted, turned, blurred, faint, unevenly lit, curved, noisy and JPEG
-// compressed. Each picture is read through the program's binding
-// (CQRCodeProcess with the built ZELK_QRCode library, loaded by file name as
-// the program loads it) with zbar alone, zxing alone, and zbar with zxing
-// where zbar finds nothing. A code counts as read only when its bytes equal
-// the drawn text; anything else read is counted as wrong.
+// tilted, turned, blurred, faint, unevenly lit, curved, noisy, JPEG
+// compressed, printed with small modules or caught by the glare of a lamp.
+// Each picture is read through the program's binding (CQRCodeProcess with the
+// built ZELK_QRCode library, loaded by file name as the program loads it)
+// with zbar alone, zxing alone, and both (merged). A code counts as read only
+// when its bytes equal the drawn text; anything else read is counted as
+// wrong. The "union" column counts the codes either reader read alone.
 //
 //   ZELK_QRCode_real_world [--library-dir DIR] [--save DIR]
 //
@@ -76,11 +77,14 @@ enum Class {
     Jpeg,
     Inverted,
     Several,
+    SmallModules,
+    Glare,
     ClassCount
 };
 const char* const kClassNames[ClassCount] = {"clean",        "perspective",  "rotation", "blur",
                                              "low contrast", "uneven light", "curved",   "noise",
-                                             "jpeg",         "inverted",     "2-4 codes"};
+                                             "jpeg",         "inverted",     "2-4 codes",
+                                             "small module", "glare"};
 constexpr int kPicturesPerClass = 8;
 
 struct Picture {
@@ -187,6 +191,23 @@ cv::Mat unevenLight(const cv::Mat& in, cv::RNG& rng) {
     return out;
 }
 
+// The mirror image of a lamp on glossy paper: a bright, nearly white patch
+// with a soft edge over part of the code at the frame's centre.
+void addGlare(cv::Mat& rgb, cv::RNG& rng) {
+    const cv::Point2d centre(kWidth / 2 + uniform(rng, -110, 110),
+                             kHeight / 2 + uniform(rng, -90, 90));
+    const double rx = uniform(rng, 40, 90), ry = uniform(rng, 30, 70);
+    const double strength = uniform(rng, 0.7, 0.95);
+    for (int y = 0; y < rgb.rows; ++y) {
+        auto* p = rgb.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < rgb.cols; ++x) {
+            const double dx = (x - centre.x) / rx, dy = (y - centre.y) / ry;
+            const double a = strength * std::exp(-(dx * dx + dy * dy));
+            for (int c = 0; c < 3; ++c) p[x][c] = cv::saturate_cast<uchar>(p[x][c] + a * (255 - p[x][c]));
+        }
+    }
+}
+
 void addNoise(cv::Mat& rgb, cv::RNG& rng, double sigma) {
     cv::Mat grain(rgb.size(), CV_16SC3);
     rng.fill(grain, cv::RNG::NORMAL, 0.0, sigma);
@@ -228,7 +249,8 @@ Picture makePicture(Class kind, int index) {
     const int firstText = (index * 5 + kind * 3) % kTextCount;
     for (int i = 0; i < count; ++i) {
         const std::string text = kTexts[(firstText + 4 * i) % kTextCount];
-        const int modulePx = count == 1 ? int(uniform(rng, 4, 8)) : 3 + (i + index) % 4;
+        int modulePx = count == 1 ? int(uniform(rng, 4, 8)) : 3 + (i + index) % 4;
+        if (kind == SmallModules) modulePx = 2 + index % 2;
         // A curved page bends most away from its middle.
         const int offset = kind == Curvature ? (index % 2 ? -260 : 260) : 0;
         const cv::Point centre = count == 1
@@ -262,6 +284,7 @@ Picture makePicture(Class kind, int index) {
     if (kind == Several) frame = perspective(frame, rng, 0.05, desk);
     if (kind == Curvature) frame = cylinder(frame, uniform(rng, 1.2, 2.2), desk);
     if (kind == UnevenLight) frame = unevenLight(frame, rng);
+    if (kind == Glare) addGlare(frame, rng);
 
     double blur = uniform(rng, 0.5, 0.9);
     if (kind == Blur) blur = uniform(rng, 1.6, 3.0);
@@ -280,21 +303,22 @@ struct Tally {
     int pictures = 0;
     int codes = 0;
     int read[3] = {};
+    int either = 0;  // codes zbar alone or zxing alone read
     int wrong[3] = {};
     double ms[3] = {};
 };
 
-// Codes of texts found among symbols (each symbol matches one code at most);
-// *wrong gets the symbols that match none.
-int matched(const std::vector<std::string>& texts, const std::vector<DecodedSymbol>& symbols,
-            int* wrong) {
+// Which of the drawn texts are found among symbols (each symbol matches one
+// code at most); *wrong gets the symbols that match none.
+std::vector<bool> matched(const std::vector<std::string>& texts,
+                          const std::vector<DecodedSymbol>& symbols, int* wrong) {
     std::vector<bool> used(symbols.size(), false);
-    int hits = 0;
-    for (const std::string& text : texts) {
+    std::vector<bool> hits(texts.size(), false);
+    for (size_t t = 0; t < texts.size(); ++t) {
         for (size_t i = 0; i < symbols.size(); ++i) {
-            if (!used[i] && symbols[i].data == QByteArray::fromStdString(text)) {
+            if (!used[i] && symbols[i].data == QByteArray::fromStdString(texts[t])) {
                 used[i] = true;
-                ++hits;
+                hits[t] = true;
                 break;
             }
         }
@@ -334,7 +358,7 @@ int main(int argc, char* argv[]) {
         return 3;
     }
     const CQRCodeProcess::Readers modes[3] = {CQRCodeProcess::ZbarOnly, CQRCodeProcess::ZxingOnly,
-                                              CQRCodeProcess::ZbarThenZxing};
+                                              CQRCodeProcess::ZbarAndZxing};
 
     std::vector<Tally> tallies(ClassCount);
     for (int kind = 0; kind < ClassCount; ++kind) {
@@ -349,6 +373,7 @@ int main(int argc, char* argv[]) {
             Tally& t = tallies[kind];
             ++t.pictures;
             t.codes += int(picture.texts.size());
+            std::vector<bool> hits[3];
             for (int m = 0; m < 3; ++m) {
                 decoder.SetReaders(modes[m]);
                 const auto start = std::chrono::steady_clock::now();
@@ -356,8 +381,10 @@ int main(int argc, char* argv[]) {
                 t.ms[m] += std::chrono::duration<double, std::milli>(
                                std::chrono::steady_clock::now() - start)
                                .count();
-                t.read[m] += matched(picture.texts, symbols, &t.wrong[m]);
+                hits[m] = matched(picture.texts, symbols, &t.wrong[m]);
+                t.read[m] += int(std::count(hits[m].begin(), hits[m].end(), true));
             }
+            for (size_t c = 0; c < picture.texts.size(); ++c) t.either += hits[0][c] || hits[1][c];
         }
     }
 
@@ -366,18 +393,19 @@ int main(int argc, char* argv[]) {
         "CQRCodeProcess\n",
         ClassCount * kPicturesPerClass, kWidth, kHeight);
     std::printf("read = bytes equal to the drawn text; wrong = other texts read\n\n");
-    std::printf("%-13s %4s %5s | %9s %9s %9s | %5s %5s %5s | %8s %8s %8s\n", "class", "pics",
-                "codes", "zbar", "zxing", "both", "wrong", "wrong", "wrong", "ms zbar", "ms zxing",
-                "ms both");
-    std::printf("%-13s %4s %5s | %9s %9s %9s | %5s %5s %5s | %8s %8s %8s\n", "", "", "", "read",
-                "read", "read", "zbar", "zxing", "both", "/pic", "/pic", "/pic");
+    std::printf("%-13s %4s %5s | %9s %9s %9s %9s | %5s %5s %5s | %8s %8s %8s\n", "class",
+                "pics", "codes", "zbar", "zxing", "both", "union", "wrong", "wrong", "wrong",
+                "ms zbar", "ms zxing", "ms both");
+    std::printf("%-13s %4s %5s | %9s %9s %9s %9s | %5s %5s %5s | %8s %8s %8s\n", "", "", "",
+                "read", "read", "read", "zb|zx", "zbar", "zxing", "both", "/pic", "/pic", "/pic");
     Tally total;
     auto row = [](const char* name, const Tally& t) {
         std::printf(
-            "%-13s %4d %5d | %4d %3.0f%% %4d %3.0f%% %4d %3.0f%% | %5d %5d %5d | %8.1f "
-            "%8.1f %8.1f\n",
+            "%-13s %4d %5d | %4d %3.0f%% %4d %3.0f%% %4d %3.0f%% %4d %3.0f%% | %5d %5d %5d | "
+            "%8.1f %8.1f %8.1f\n",
             name, t.pictures, t.codes, t.read[0], 100.0 * t.read[0] / t.codes, t.read[1],
-            100.0 * t.read[1] / t.codes, t.read[2], 100.0 * t.read[2] / t.codes, t.wrong[0],
+            100.0 * t.read[1] / t.codes, t.read[2], 100.0 * t.read[2] / t.codes, t.either,
+            100.0 * t.either / t.codes, t.wrong[0],
             t.wrong[1], t.wrong[2], t.ms[0] / t.pictures, t.ms[1] / t.pictures,
             t.ms[2] / t.pictures);
     };
@@ -386,6 +414,7 @@ int main(int argc, char* argv[]) {
         row(kClassNames[kind], t);
         total.pictures += t.pictures;
         total.codes += t.codes;
+        total.either += t.either;
         for (int m = 0; m < 3; ++m) {
             total.read[m] += t.read[m];
             total.wrong[m] += t.wrong[m];
