@@ -51,50 +51,6 @@ void whiteLimits(std::int64_t count, std::array<std::int32_t, 256>& limits) {
     }
 }
 
-// True when the interior test can run in unsigned 32-bit lanes for windows
-// of `count` pixels: grey * 100 * count + 99 stays below 2^32, so the window
-// sum (at most 255 * count) is exact and never negative in 32 bits, and
-// 85 * sum stays below 2^32 as well.
-bool fitsUnsigned32(std::int64_t count) {
-    return count > 0 && 255 * 100 * count + 99 <= std::int64_t{UINT32_MAX};
-}
-
-// Interior columns [x, end) of one row, sixteen at a time, with the rule of
-// isWhite written as 85 * sum <= grey * (100 * count) + 99 in unsigned 32-bit
-// lanes (exact when fitsUnsigned32(count)). Returns the first column left.
-template <int channels>
-int interiorVector(const std::uint8_t* g, const std::uint32_t* p, std::uint8_t* out, int half,
-                   std::uint32_t count, int x, int end) {
-#if CV_SIMD128
-    const cv::v_uint32x4 scaled = cv::v_setall_u32(100 * count);
-    const cv::v_uint32x4 roundUp = cv::v_setall_u32(99);
-    const cv::v_uint32x4 margin = cv::v_setall_u32(85);
-    const auto white = [&](const cv::v_uint32x4& grey, int at) {
-        const cv::v_uint32x4 sum = cv::v_load(p + at + half) - cv::v_load(p + at - half);
-        return sum * margin <= grey * scaled + roundUp;
-    };
-    for (; x + 16 <= end; x += 16) {
-        cv::v_uint16x8 low, high;
-        cv::v_expand(cv::v_load(g + x), low, high);
-        cv::v_uint32x4 g0, g1, g2, g3;
-        cv::v_expand(low, g0, g1);
-        cv::v_expand(high, g2, g3);
-        // All-ones lanes saturate to 255 when packed, zero lanes stay 0.
-        const cv::v_uint8x16 decisions =
-            cv::v_pack(cv::v_pack(white(g0, x), white(g1, x + 4)),
-                       cv::v_pack(white(g2, x + 8), white(g3, x + 12)));
-        if constexpr (channels == 3) {
-            cv::v_store_interleave(out + 3 * x, decisions, decisions, decisions);
-        } else {
-            cv::v_store(out + x, decisions);
-        }
-    }
-#else
-    (void)g, (void)p, (void)out, (void)half, (void)count, (void)end;
-#endif
-    return x;
-}
-
 // Rows [begin, end) of the result. vertical[c] holds the sum of column c over
 // rows y1+1 .. y2 of the current row's window; prefix[x] the sum of
 // vertical[0..x], both modulo 2^32.
@@ -149,17 +105,12 @@ void thresholdRows(const cv::Mat& grey, cv::Mat& binary, int half, int begin, in
         for (int x = interiorEnd; x < cols; ++x) decide(x, std::max(x - half, 0), cols - 1);
         if (interiorBegin < interiorEnd) {
             const std::int64_t count = std::int64_t{2 * half} * height;
-            const std::uint32_t* p = prefix;
-            int x = interiorBegin;
-            if (fitsUnsigned32(count)) {
-                x = interiorVector<channels>(g, p, out, half, static_cast<std::uint32_t>(count), x,
-                                             interiorEnd);
-            }
-            if (x < interiorEnd && count != limitsCount) {
+            if (count != limitsCount) {
                 whiteLimits(count, limits);
                 limitsCount = count;
             }
-            for (; x < interiorEnd; ++x) {
+            const std::uint32_t* p = prefix;
+            for (int x = interiorBegin; x < interiorEnd; ++x) {
                 const auto sum = static_cast<std::int32_t>(p[x + half] - p[x - half]);
                 put(x, (sum < 0 || sum <= limits[g[x]]) ? 255 : 0);
             }

@@ -110,7 +110,9 @@ VELLORA_EXPORT int16_t ZELK_ThresholdImage(uint8_t* data, int32_t width, int32_t
     if (!validOutput(out)) return kNullOutput;
     return vellora::guardedCall<int16_t>(kInvalidInput, [&]() -> int16_t {
         cv::Mat work = wrapInput(data, width, height);
-        const cv::Mat grey = swapChannelsInPlaceToGrey(work);
+        swapChannelsInPlace(work);
+        cv::Mat grey;
+        cv::cvtColor(work, grey, cv::COLOR_BGR2GRAY);
         // Three equal channels written straight into the caller's memory
         // (equal channels need no exchange back).
         cv::Mat target(grey.rows, grey.cols, CV_8UC3, out->data);

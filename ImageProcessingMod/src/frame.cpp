@@ -2,7 +2,6 @@
 // copy-out, quarter turns and corner ordering.
 #include "frame.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <opencv2/imgproc.hpp>
@@ -34,23 +33,6 @@ void swapChannelsInPlace(cv::Mat& image) {
     cv::Mat target(image.rows, image.cols, CV_8UC3, image.data, image.step);
     cv::cvtColor(source, target, cv::COLOR_BGR2RGB);
     CV_Assert(target.data == image.data);
-}
-
-cv::Mat swapChannelsInPlaceToGrey(cv::Mat& image) {
-    CV_Assert(image.type() == CV_8UC3);
-    cv::Mat grey(image.size(), CV_8UC1);
-    // About 256 KB of input per band: it stays in the second-level cache
-    // between the two conversions.
-    const int bandRows = std::max(1, (256 * 1024) / std::max(1, image.cols * 3));
-    for (int top = 0; top < image.rows; top += bandRows) {
-        const cv::Range rows(top, std::min(image.rows, top + bandRows));
-        cv::Mat band = image.rowRange(rows);
-        cv::Mat greyBand = grey.rowRange(rows);
-        cv::cvtColor(band, greyBand, cv::COLOR_RGB2GRAY);
-        CV_Assert(greyBand.data == grey.ptr(rows.start));
-        swapChannelsInPlace(band);
-    }
-    return grey;
 }
 
 void copyOutSwapped(const cv::Mat& bgr, ImageBuffer* out) {

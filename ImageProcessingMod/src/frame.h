@@ -36,12 +36,6 @@ cv::Mat wrapInput(std::uint8_t* data, std::int32_t width, std::int32_t height);
 // destination, without the temporary copy cvtColor makes for in-place calls.
 void swapChannelsInPlace(cv::Mat& image);
 
-// swapChannelsInPlace and the grey image of the exchanged (B, G, R) bytes by
-// cvtColor code 6 in one sweep: each band of rows is converted to grey (code
-// 7 over the R, G, B bytes, the same weights in the other order) and then
-// exchanged while it is still in the cache.
-cv::Mat swapChannelsInPlaceToGrey(cv::Mat& image);
-
 // Copies a B, G, R working image into out as R, G, B (the swap is done while
 // copying, straight into the caller's memory), then sets width and height.
 void copyOutSwapped(const cv::Mat& bgr, ImageBuffer* out);

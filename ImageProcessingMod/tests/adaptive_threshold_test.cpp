@@ -147,9 +147,8 @@ TEST(ThresholdImage, TextStaysBlackOnASlowlyVaryingPaperShade) {
 // Whole pages through the export, byte for byte against the literal
 // threshold of the grey page (the caller's R, G, B bytes exchanged to B, G, R
 // and converted with cvtColor code 6): photographed paper with a shadow,
-// print and noise, at sizes whose windows take the vector path, the 32-bit
-// limit of its lanes (windows too large for them from 3296 rows on), and odd
-// widths.
+// print and noise, at landscape, portrait, odd, very tall and very wide
+// sizes: a faster threshold must keep every byte.
 class ThresholdImagePages : public ::testing::TestWithParam<SizeRow> {};
 
 TEST_P(ThresholdImagePages, EqualTheLiteralThresholdOfTheGreyPage) {
@@ -189,8 +188,8 @@ TEST_P(ThresholdImagePages, EqualTheLiteralThresholdOfTheGreyPage) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, ThresholdImagePages,
     ::testing::Values(SizeRow{"Landscape", {1024, 768}}, SizeRow{"OddSizes", {1001, 757}},
-                      SizeRow{"Portrait", {613, 901}}, SizeRow{"WindowJustInLanes", {500, 3287}},
-                      SizeRow{"WindowBeyondLanes", {500, 3300}}, SizeRow{"Wide", {2000, 41}}),
+                      SizeRow{"Portrait", {613, 901}}, SizeRow{"Tall", {500, 3287}},
+                      SizeRow{"Taller", {500, 3300}}, SizeRow{"Wide", {2000, 41}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ThresholdImage, LeavesTheCallersBufferInBlueGreenRedOrder) {
