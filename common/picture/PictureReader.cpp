@@ -131,7 +131,7 @@ bool PictureReader::check() {
         return tooLarge(size_.width(), size_.height());
     }
     if (!size_.isValid() && !reader_.canRead()) {
-        return fail(Unreadable, tr("is not a readable picture (%1)").arg(reader_.errorString()));
+        return fail(Unreadable, tr("cannot read the image (%1)").arg(reader_.errorString()));
     }
     return true;
 }
@@ -159,7 +159,7 @@ QImage PictureReader::read() {
     }
     const QImage image = reader_.read();
     if (image.isNull()) {
-        fail(Unreadable, tr("is not a readable picture (%1)").arg(reader_.errorString()));
+        fail(Unreadable, tr("cannot read the image (%1)").arg(reader_.errorString()));
         return QImage();
     }
     if (!damage.isEmpty()) fail(Damaged, tr("is a damaged JPEG (%1)").arg(damage));

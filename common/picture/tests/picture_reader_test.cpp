@@ -54,7 +54,7 @@ TEST_F(PictureReaderTest, EachFileKindGetsItsOwnAnswer) {
         {"huge.png", PictureReader::TooLarge, "declares 20000 x 10000 pixels", false},
         {"truncated.jpg", PictureReader::Damaged, "is a damaged JPEG (", true},
         {"corrupt.jpg", PictureReader::Damaged, "is a damaged JPEG (Corrupt JPEG data", true},
-        {"words.jpg", PictureReader::Unreadable, "is not a readable picture", false},
+        {"words.jpg", PictureReader::Unreadable, "cannot read the image (", false},
         {"folder.jpg", PictureReader::Directory, "is a directory", false},
         {"pipe.jpg", PictureReader::SpecialFile, "is not a regular file", false},
         {"missing.jpg", PictureReader::Missing, "does not exist", false},
