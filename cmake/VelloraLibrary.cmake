@@ -95,13 +95,15 @@ function(vellora_add_test target)
   endif()
 endfunction()
 
-# vellora_add_fuzzer(<target> SOURCES ... [LINK ...]): a libFuzzer target,
-# built only with -DVELLORA_FUZZ=ON and clang.
+# vellora_add_fuzzer(<target> SOURCES ... [LINK ...] [CORPUS dir]): a
+# libFuzzer target, built only with -DVELLORA_FUZZ=ON and clang. With the
+# tests on, its seed corpus is replayed once as the CTest test
+# fuzz_seeds.<target> (label "fuzz"); the target vellora_fuzzers builds them all.
 function(vellora_add_fuzzer target)
   if(NOT VELLORA_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LINK;DEPENDS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
   target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
@@ -109,6 +111,15 @@ function(vellora_add_fuzzer target)
   target_link_libraries(${target} PRIVATE vellora_testing ${ARG_LINK})
   if(ARG_DEPENDS)
     add_dependencies(${target} ${ARG_DEPENDS})
+  endif()
+  if(NOT TARGET vellora_fuzzers)
+    add_custom_target(vellora_fuzzers)
+  endif()
+  add_dependencies(vellora_fuzzers ${target})
+  if(ARG_CORPUS AND VELLORA_BUILD_TESTS)
+    add_test(NAME fuzz_seeds.${target} COMMAND ${target} -runs=0 "${ARG_CORPUS}")
+    set_tests_properties(fuzz_seeds.${target} PROPERTIES LABELS fuzz
+      ENVIRONMENT "VELLORA_DIST_DIR=${VELLORA_DIST_DIR}")
   endif()
 endfunction()
 

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTransform>
 
@@ -13,6 +12,7 @@
 #include "BookPages.h"
 #include "CodeLines.h"
 #include "OutputFiles.h"
+#include "PictureReader.h"
 #include "WritableFolder.h"
 #include "vellora/library_name.h"
 
@@ -75,30 +75,30 @@ bool ScanCommands::loadImageLibrary(bool needBook) {
 bool ScanCommands::prepareOutputDir(const QString& dir) {
     const QFileInfo info(dir);
     if (info.exists() && !info.isDir()) {
-        err_ << "vellora-scan: the output folder " << dir
+        err_ << "vellora-scan: the output folder " << escapeForLine(dir)
              << " is a file: give a folder with -o DIR\n";
         return false;
     }
     if (!QDir().mkpath(dir)) {
-        err_ << "vellora-scan: cannot create the output folder " << dir
+        err_ << "vellora-scan: cannot create the output folder " << escapeForLine(dir)
              << ": check that its parent exists as a folder and is writable\n";
         return false;
     }
     QString reason;
     if (!CanWriteInto(dir, &reason)) {
-        err_ << "vellora-scan: cannot write into the output folder " << dir << " (" << reason
-             << "): choose a folder you may write into\n";
+        err_ << "vellora-scan: cannot write into the output folder " << escapeForLine(dir) << " ("
+             << escapeForLine(reason) << "): choose a folder you may write into\n";
         return false;
     }
     return true;
 }
 
 QImage ScanCommands::readImage(const QString& path, QString* error) {
-    QImageReader reader(path);
+    PictureReader reader(path);
     reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        *error = QStringLiteral("cannot read the image (%1)").arg(reader.errorString());
+    const QImage image = reader.read();
+    if (image.isNull() || reader.damaged()) {
+        *error = reader.errorString();
         fail(path, *error);
         return {};
     }
@@ -121,7 +121,7 @@ void ScanCommands::writeLine(const QString& line) {
 
 void ScanCommands::fail(const QString& file, const QString& message) {
     clearProgress();
-    err_ << "vellora-scan: " << file << ": " << message << "\n";
+    err_ << "vellora-scan: " << escapeForLine(file) << ": " << escapeForLine(message) << "\n";
     err_.flush();
 }
 
@@ -143,7 +143,7 @@ bool ScanCommands::save(const QImage& image, const ScanOptions& options, const Q
         fail(input, error);
         return false;
     }
-    writeLine(written);
+    writeLine(escapeForLine(written));
     return true;
 }
 
@@ -212,25 +212,27 @@ int ScanCommands::id(const ScanOptions& options) {
         err_ << "vellora-scan: cannot create a temporary folder\n";
         return ExitSomeFailed;
     }
+    // Both sides are tried, so that every bad one is named in one run.
     QStringList sides;
     const char* names[] = {"front", "back"};
     for (int i = 0; i < 2; ++i) {
         QString error;
         const QImage frame = readImage(options.files[i], &error);
-        if (frame.isNull()) return ExitSomeFailed;
+        if (frame.isNull()) continue;
         const QImage card = image_.CalibrateCard(frame, options.identify);
         if (card.isNull()) {
             fail(options.files[i], QStringLiteral("no card found: lay the card on a plain, darker "
                                                   "background with a margin around it"));
-            return ExitSomeFailed;
+            continue;
         }
         const QString path = scratch.filePath(QString::fromLatin1(names[i]) + ".png");
         if (!card.save(path, "PNG")) {
             fail(options.files[i], QStringLiteral("cannot write the straightened side"));
-            return ExitSomeFailed;
+            continue;
         }
         sides << path;
     }
+    if (sides.size() != 2) return ExitSomeFailed;
     const QImage page = image_.ComposeCardPage(sides[0], sides[1]);
     if (page.isNull()) {
         fail(options.files[0], QStringLiteral("the card page cannot be composed"));
@@ -313,7 +315,7 @@ int ScanCommands::corners(const ScanOptions& options) {
     return forEachImage(options.files, [&](const QString& file, const QImage& frame) {
         int status = 0;
         const CornerQuad quad = image_.DetectCorners(frame, options.detectMode, &status);
-        QString line = file + QLatin1Char(' ') + QString::number(status);
+        QString line = escapeForLine(file) + QLatin1Char(' ') + QString::number(status);
         for (int v : quad.q) line += QLatin1Char(' ') + QString::number(v);
         writeLine(line);
         return true;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "CodeLines.h"
 #include "ScanCommands.h"
 
 namespace {
@@ -34,13 +35,16 @@ const char kUsage[] =
     "\n"
     "Options for every command:\n"
     "  -v, --verbose   also print the processing libraries' debug messages\n"
+    "  --              end of the options: every later argument is a file\n"
     "\n"
     "Outputs are named after the inputs and never replace an existing file. From four\n"
     "inputs on, a progress line is shown on stderr when it is a terminal.\n"
     "\n"
     "Exit codes:\n"
     "  0  every input done\n"
-    "  1  some inputs failed (each named on stderr; the others were processed)\n"
+    "  1  some inputs failed (each named on stderr; the others were processed): missing,\n"
+    "     a folder or special file, not a picture, a JPEG with corrupt or missing data,\n"
+    "     or a picture of more than 100 megapixels\n"
     "  2  usage error\n"
     "  3  processing libraries missing\n"
     "  4  the output folder cannot be created or written into\n";
@@ -60,8 +64,17 @@ Parsed parse(const QStringList& args) {
     p.command = args[0];
     ScanOptions& o = p.options;
     int variants = 0;
+    bool optionsEnded = false;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (optionsEnded) {
+            o.files << a;
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
         auto needValue = [&](QString* value) {
             if (i + 1 >= args.size()) {
                 p.error = a + " needs a value";
@@ -150,8 +163,13 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments().mid(1);
-    for (const char* flag : {"-v", "--verbose"}) {
-        verbose = args.removeAll(QLatin1String(flag)) > 0 || verbose;
+    // -v may stand anywhere among the options; after "--" it is a file name.
+    const int optionsEnd = args.indexOf(QStringLiteral("--"));
+    for (int i = (optionsEnd < 0 ? args.size() : optionsEnd) - 1; i >= 0; --i) {
+        if (args[i] == QLatin1String("-v") || args[i] == QLatin1String("--verbose")) {
+            verbose = true;
+            args.removeAt(i);
+        }
     }
     if (args.isEmpty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         (args.isEmpty() ? err : out) << kUsage;
@@ -159,7 +177,7 @@ int main(int argc, char* argv[]) {
     }
     const Parsed p = parse(args);
     if (!p.error.isEmpty()) {
-        err << "vellora-scan: " << p.error << "\n\n" << kUsage;
+        err << "vellora-scan: " << escapeForLine(p.error) << "\n\n" << kUsage;
         return ExitUsage;
     }
     ScanCommands commands(out, err);
@@ -168,6 +186,6 @@ int main(int argc, char* argv[]) {
     if (p.command == "book") return commands.book(p.options);
     if (p.command == "qr") return commands.qr(p.options);
     if (p.command == "corners") return commands.corners(p.options);
-    err << "vellora-scan: unknown command " << p.command << "\n\n" << kUsage;
+    err << "vellora-scan: unknown command " << escapeForLine(p.command) << "\n\n" << kUsage;
     return ExitUsage;
 }

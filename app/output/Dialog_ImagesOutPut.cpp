@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +25,7 @@
 #include <algorithm>
 
 #include "ExportWorker.h"
+#include "PictureReader.h"
 #include "VelloraResources.h"
 
 namespace {
@@ -380,7 +380,7 @@ void Dialog_ImagesOutPut::onWorkerFinished() {
 }
 
 void Dialog_ImagesOutPut::showPreview(const QString& file) {
-    QImageReader reader(file);
+    PictureReader reader(file);
     const QImage image = reader.read();
     if (image.isNull()) {
         qDebug() << "Can not read image:" << file << reader.errorString();

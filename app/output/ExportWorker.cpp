@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTransform>
@@ -14,6 +13,7 @@
 #include <memory>
 
 #include "CJpegProcess.h"
+#include "PictureReader.h"
 
 ExportWorker::ExportWorker(ExportRequest request, QObject* parent)
     : QThread(parent), request_(std::move(request)) {}
@@ -45,7 +45,7 @@ QStringList ExportWorker::turnedCopies(const QString& folder) {
     QStringList files = request_.files;
     for (int i = 0; i < files.size(); ++i) {
         if (quarterTurns(i) == 0) continue;
-        QImageReader reader(files.at(i));
+        PictureReader reader(files.at(i));
         const QByteArray sourceFormat = reader.format();
         const QImage image = reader.read();
         const bool jpeg = sourceFormat == "jpeg" || sourceFormat == "jpg";
@@ -83,7 +83,7 @@ void ExportWorker::prepareJpegs() {
             file.setFileName(path);
         }
         {
-            QImageReader reader(request_.files.at(i));
+            PictureReader reader(request_.files.at(i));
             const QImage image = TurnedLeft(reader.read(), quarterTurns(i));
             bool written = false;
             if (image.isNull()) {

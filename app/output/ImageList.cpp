@@ -8,12 +8,13 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QIcon>
-#include <QImageReader>
 #include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "PictureReader.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ QPushButton* makeButton(const QString& text, const char* name, QWidget* parent) 
 }
 
 QImage readImage(const QString& path) {
-    QImageReader reader(path);
+    PictureReader reader(path);
     reader.setDecideFormatFromContent(true);
     return reader.read();
 }

@@ -1,9 +1,10 @@
 #include "ImagePrint.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPrinter>
+
+#include "PictureReader.h"
 
 namespace ImagePrint {
 
@@ -14,7 +15,7 @@ bool printImages(QPrinter& printer, const QStringList& paths) {
     // fitted against all of it, whatever the page before it showed.
     const QRect printable = painter.viewport();
     for (int i = 0; i < paths.size(); ++i) {
-        QImageReader reader(paths[i]);
+        PictureReader reader(paths[i]);
         reader.setDecideFormatFromContent(true);
         const QImage image = reader.read();
         if (!image.isNull()) {

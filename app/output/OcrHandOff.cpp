@@ -6,8 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
+
+#include "PictureReader.h"
 
 namespace OcrHandOff {
 
@@ -17,7 +18,7 @@ namespace {
 constexpr int kMaxNameAttempts = 1000;
 
 QImage readPicture(const QString& path) {
-    QImageReader reader(path);
+    PictureReader reader(path);
     reader.setDecideFormatFromContent(true);
     return reader.read();
 }

@@ -3,10 +3,10 @@
 
 #include <QColor>
 #include <QFont>
-#include <QImageReader>
 #include <QPainter>
 
 #include "AppConfig.h"
+#include "PictureReader.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void drawPicture(QImage& image, const AppConfig& config) {
     if (config.wmImgPath.isEmpty() || size.width() <= 0 || size.height() <= 0)
         return;
     // Read anew for every image, so a changed file is picked up at once.
-    QImageReader reader(config.wmImgPath);
+    PictureReader reader(config.wmImgPath);
     reader.setDecideFormatFromContent(true);
     const QImage picture = reader.read();
     if (picture.isNull())

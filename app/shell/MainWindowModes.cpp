@@ -7,7 +7,6 @@
 #include <QDrag>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSaveFile>
@@ -15,6 +14,7 @@
 
 #include "CCameraInterface.h"
 #include "CPreConfigBar.h"
+#include "PictureReader.h"
 #include "CopyPayload.h"
 #include "HelpLine.h"
 #include "HelpTip.h"
@@ -59,7 +59,7 @@ void MainWindow::enlargeToPseudoResolution(const QString& path) {
         return;
     }
     // Written back in the format the file holds (a ".gif" name holds JPEG).
-    QImageReader reader(path);
+    PictureReader reader(path);
     const QByteArray format = reader.format();
     QImage image = reader.read();
     if (image.isNull()) return;

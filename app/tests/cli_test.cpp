@@ -17,9 +17,11 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bad_pictures.h"
 #include "qt_test_support.h"
 #include "scene_photos.h"
 #include "synthetic_book.h"
@@ -43,6 +45,13 @@ ScanRun scan(const QStringList& args, const QString& program = scanProgram()) {
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Runs vellora-scan with its address space limited to 2 GB, so that a
+// decode of a picture of many gigabytes fails instead of swapping.
+ScanRun scanWithLittleMemory(const QStringList& args) {
+    return scan(QStringList{"-c", "ulimit -v 2097152 && exec \"$0\" \"$@\"", scanProgram()} + args,
+                QStringLiteral("/bin/sh"));
 }
 
 // Runs vellora-scan with stderr on a pseudo-terminal (stdout discarded) and
@@ -116,6 +125,11 @@ protected:
         inverted.invertPixels();
         inverted.save(in + "/inverted.png");
         uniformPhoto(640, 480, 100).save(in + "/desk.png");
+        // A frame header declaring 60000 x 60000 pixels, a JPEG cut short and
+        // one with corrupt coded data.
+        picture_testing::writeFile(in + "/huge.jpg", picture_testing::jpegDeclaring(60000, 60000));
+        picture_testing::writeFile(in + "/truncated.jpg", picture_testing::truncatedJpeg());
+        picture_testing::writeFile(in + "/corrupt.jpg", picture_testing::corruptJpeg());
         QFile bad(in + "/broken.jpg");
         bad.open(QIODevice::WriteOnly);
         bad.write("this is not a JPEG file");
@@ -194,6 +208,84 @@ TEST_F(ScanCli, DocumentsAreCutAndABadFileDoesNotStopTheOthers) {
     EXPECT_NEAR(cut.width(), 600, 10);
     EXPECT_NEAR(cut.height(), 420, 10);
     EXPECT_TRUE(run.out.contains(dir + "/page2_cut.png"));
+}
+
+TEST_F(ScanCli, BadPictureFilesAreNamedAndTheOthersProcessed) {
+    const QString dir = out.path();
+    const QString folder = out.path() + "/photos.jpg";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = out.path() + "/pipe.jpg";
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        QString file;
+        const char* message;
+    } bad[] = {
+        {input("huge.jpg"), "declares 60000 x 60000 pixels, more than the 100 megapixels"},
+        {input("truncated.jpg"), "is a damaged JPEG (Premature end of JPEG file)"},
+        {input("corrupt.jpg"), "is a damaged JPEG (Corrupt JPEG data"},
+        {folder, "is a directory"},
+        {pipe, "is not a regular file"},
+    };
+    const QStringList commands[] = {{"doc", "-o", dir}, {"corners"}, {"qr"}, {"qr", "--json"},
+                                    {"book", "-o", dir}};
+    for (const QStringList& command : commands) {
+        for (const auto& b : bad) {
+            SCOPED_TRACE((command.join(' ') + " " + b.file).toStdString());
+            const ScanRun run = scanWithLittleMemory(command + QStringList{b.file, input("invoice.png")});
+            EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+            const QString named = "vellora-scan: " + b.file + ": ";
+            EXPECT_TRUE(run.err.contains(named + QLatin1String(b.message))) << run.err.toStdString();
+            // The good input after it was still processed.
+            if (command[0] != QLatin1String("book")) {
+                EXPECT_TRUE(run.out.contains(QLatin1String("invoice"))) << run.out.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(ScanCli, OptionsEndAtTwoDashes) {
+    const QString dashed = out.path() + "/-x.png";
+    ASSERT_TRUE(QFile::copy(input("invoice.png"), dashed));
+    const QString verbose = out.path() + "/-v";
+    ASSERT_TRUE(QFile::copy(input("invoice.png"), verbose));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(out.path());
+    const ScanRun run = scan({"qr", "--", "-x.png", "-v"});
+    const ScanRun withoutEnd = scan({"qr", "-x.png"});
+    QDir::setCurrent(previous);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("-x.png: INV-2026-0042\n-v: INV-2026-0042\n"));
+    // Before "--" a dash still starts an option.
+    EXPECT_EQ(withoutEnd.exitCode, 2);
+}
+
+TEST_F(ScanCli, IdentityCardWithTwoBadSidesNamesBoth) {
+    const ScanRun run = scan({"id", input("broken.jpg"), input("truncated.jpg"), "-o", out.path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("vellora-scan: " + input("broken.jpg") + ": ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("vellora-scan: " + input("truncated.jpg") + ": is a damaged JPEG"))
+        << run.err.toStdString();
+    EXPECT_TRUE(filesIn(out.path()).isEmpty());
+}
+
+TEST_F(ScanCli, NamesAndErrorsOnStderrAndStdoutTakeOneLineEach) {
+    const QString badName = out.path() + "/two\nlines\t.jpg";
+    ASSERT_TRUE(QFile::copy(input("broken.jpg"), badName));
+    const QString goodName = out.path() + "/page\r.png";
+    ASSERT_TRUE(QFile::copy(input("page2.png"), goodName));
+    const QString escapedFolder = QString(out.path()).replace('\\', "\\\\");
+    const ScanRun corners = scan({"corners", badName, goodName});
+    EXPECT_EQ(corners.exitCode, 1);
+    EXPECT_TRUE(corners.err.startsWith("vellora-scan: " + escapedFolder + "/two\\nlines\\t.jpg: "))
+        << corners.err.toStdString();
+    EXPECT_EQ(corners.err.count('\n'), 1) << corners.err.toStdString();
+    EXPECT_TRUE(corners.out.startsWith(escapedFolder + "/page\\r.png ")) << corners.out.toStdString();
+    EXPECT_EQ(corners.out.count('\n'), 1);
+
+    const QString results = out.path() + "/results";
+    const ScanRun doc = scan({"doc", "--original", goodName, "-o", results});
+    EXPECT_EQ(doc.exitCode, 0) << doc.err.toStdString();
+    EXPECT_EQ(doc.out, results + "/page\\r_original.png\n");
 }
 
 TEST_F(ScanCli, ExistingOutputsAreNeverReplaced) {

@@ -66,6 +66,7 @@ struct CheckedJpeg {
 std::optional<CheckedJpeg> requireConvertible(const std::string& path) {
     const std::optional<ImageInfo> info = probeImageFile(path);
     if (!info) failWith(ZELK_CONVERT_UNREADABLE_IMAGE);
+    requireWithinPictureBound(*info);
     if (info->format == ImageFormat::Jpeg) {
         const FileBytes bytes = readFileBytes(path);
         return CheckedJpeg{assessJpeg(bytes.data.get(), bytes.size), identify(path)};
@@ -127,6 +128,7 @@ int32_t convertImagesToPdf(const std::vector<std::string>& paths, double pageWid
         // changed since the first look; a JPEG is decoded again only then.
         FileBytes bytes = readFileBytes(paths[i]);
         const ImageInfo info = probeImage(bytes.data.get(), bytes.size);
+        requireWithinPictureBound(info);
         if (info.format == ImageFormat::Jpeg) {
             const JpegAssessment jpeg =
                 checked[i] && sameFile(checked[i]->identity, identify(paths[i]))

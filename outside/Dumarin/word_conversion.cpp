@@ -198,6 +198,7 @@ Medium prepareJpeg(const std::string& path) {
 Medium prepareMedium(const std::string& path) {
     const std::optional<ImageInfo> info = probeImageFile(path);
     if (!info) failWith(ZELK_CONVERT_UNREADABLE_IMAGE);
+    requireWithinPictureBound(*info);
     if (info->format == ImageFormat::Jpeg) return prepareJpeg(path);
     Medium medium;
     medium.sourcePath = path;

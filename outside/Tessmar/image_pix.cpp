@@ -2,9 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageReader>
 #include <allheaders.h>
 #include <cstring>
+
+#include "PictureReader.h"
 
 namespace tessmar {
 
@@ -24,14 +25,13 @@ QImage readImage(const QString& path, QString* error) {
     if (!info.isFile() || !info.isReadable()) {
         return fail(QCoreApplication::translate("tessmar::Image", "%1 cannot be read").arg(path));
     }
-    QImageReader reader(path);
+    // A picture declaring more pixels than the bound is refused before it is
+    // decoded; a damaged JPEG is recognised as far as it goes.
+    PictureReader reader(path);
     reader.setAutoTransform(false);
-    // Captures are large; the default allocation limit (128 MB in later Qt
-    // versions) is kept, a page of a document camera stays far below it.
     QImage image = reader.read();
     if (image.isNull() || image.width() < 1 || image.height() < 1) {
-        return fail(QCoreApplication::translate("tessmar::Image", "%1 is not a readable image (%2)")
-                        .arg(path, reader.errorString()));
+        return fail(QCoreApplication::translate("tessmar::Image", "%1: %2").arg(path, reader.errorString()));
     }
     return image;
 }

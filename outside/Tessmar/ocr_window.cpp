@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QLabel>
@@ -26,6 +25,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "PictureReader.h"
 #include "searchable_pdf.h"
 #include "text_output.h"
 
@@ -50,8 +50,8 @@ constexpr int kPreviewWidth = 300;
 // The page scaled into `box`, read from the reduced copy (quick to read) or
 // else the original; null when neither can be read.
 QImage pagePicture(const ImageJob& job, const QSize& box) {
-    QImageReader reader(!job.copyPath.isEmpty() && QFileInfo::exists(job.copyPath) ? job.copyPath
-                                                                                   : job.sourcePath);
+    PictureReader reader(!job.copyPath.isEmpty() && QFileInfo::exists(job.copyPath) ? job.copyPath
+                                                                                     : job.sourcePath);
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) return QImage();

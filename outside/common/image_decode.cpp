@@ -5,6 +5,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "conversion_failure.h"
+#include "vellora/picture_bound.h"
 
 namespace vellora::outside {
 
@@ -16,7 +17,12 @@ bool decoderAvailable(const std::string& path) {
     }
 }
 
+void requireWithinPictureBound(const ImageInfo& info) {
+    if (!withinPictureBound(info.width, info.height)) failWith(ZELK_CONVERT_UNREADABLE_IMAGE);
+}
+
 cv::Mat decodeImage8(const uint8_t* data, size_t size) {
+    requireWithinPictureBound(probeImage(data, size));
     cv::Mat image;
     try {
         if (size > static_cast<size_t>(INT32_MAX)) failWith(ZELK_CONVERT_UNREADABLE_IMAGE);

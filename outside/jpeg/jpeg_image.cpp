@@ -9,6 +9,7 @@
 #include <opencv2/core.hpp>
 
 #include "conversion_failure.h"
+#include "vellora/picture_bound.h"
 
 namespace vellora::outside {
 namespace {
@@ -115,6 +116,9 @@ JpegAssessment assessJpeg(const uint8_t* data, size_t size) {
     const bool unnamedSampling = !headerRead && subsampling == -1;
     if ((!headerRead && !headerWarned && !unnamedSampling) || width <= 0 || height <= 0 ||
         colourspace < 0) {
+        failWith(ZELK_CONVERT_UNREADABLE_IMAGE);
+    }
+    if (!withinPictureBound(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) {
         failWith(ZELK_CONVERT_UNREADABLE_IMAGE);
     }
     a.width = static_cast<uint32_t>(width);

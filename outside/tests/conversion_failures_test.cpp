@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <thread>
 
@@ -81,6 +82,32 @@ TEST_P(ConversionFailureTest, UnreadableImageLeavesNoFile) {
         SCOPED_TRACE(name);
         // The bad image second, so that a page has already been made.
         EXPECT_EQ(converter_.convert({good_, in_.file(name), good2_}, output),
+                  ZELK_CONVERT_UNREADABLE_IMAGE);
+        expectOutputFolderEmpty();
+    }
+}
+
+TEST_P(ConversionFailureTest, PictureDeclaringMoreThanTheBoundIsRefused) {
+    // The good pictures with their headers claiming far more pixels than any
+    // picture may have: a JPEG frame header of 60000 x 60000 and a PNG header
+    // of 20000 x 10000 (a PNG is stored as it stands, so nothing else stops it).
+    std::vector<uint8_t> jpeg = readBytes(good_);
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = jpeg[i + 7] = 0xEA;  // height and width 0xEA60
+            jpeg[i + 6] = jpeg[i + 8] = 0x60;
+            break;
+        }
+    }
+    writeBytes(in_.file("huge.jpg"), jpeg);
+    std::vector<uint8_t> png = readBytes(good2_);
+    ASSERT_GE(png.size(), 24u);
+    const uint8_t size[8] = {0, 0, 0x4E, 0x20, 0, 0, 0x27, 0x10};
+    std::copy(size, size + 8, png.begin() + 16);
+    writeBytes(in_.file("huge.png"), png);
+    for (const char* name : {"huge.jpg", "huge.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(converter_.convert({good_, in_.file(name)}, out_.file("out")),
                   ZELK_CONVERT_UNREADABLE_IMAGE);
         expectOutputFolderEmpty();
     }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bad_pictures.h"
 #include "conversion_fixtures.h"
 #include "document_tools.h"
 #include "page_fixture.h"
@@ -221,6 +222,8 @@ TEST_F(TessmarRecognition, BadArgumentsAndFilesEndWithMessagesAndExitCodes) {
         file.write("%PDF-1.4 someone's file");
     }
     const QString missing = outPath("gone.jpg");
+    const QString huge = outPath("huge.jpg");
+    ASSERT_TRUE(picture_testing::writeFile(huge, picture_testing::jpegDeclaring(60000, 60000)));
     const Failure table[] = {
         {"no arguments", {}, 2, "Usage", 1},
         {"no arguments, headless", {"--text-dir", "@TEXTS"}, 2, "Usage", 1},
@@ -231,6 +234,8 @@ TEST_F(TessmarRecognition, BadArgumentsAndFilesEndWithMessagesAndExitCodes) {
         {"both files missing", {"--text-dir", "@TEXTS", "@MISSING", "--source", "@MISSING"}, 1, "does not exist", 1},
         {"two unreadable images",
          {"--text-dir", "@TEXTS", "@BAD", "--source", "@BAD", "@BAD"}, 1, "not recognised", 2},
+        {"picture larger than the bound",
+         {"--text-dir", "@TEXTS", "@HUGE"}, 1, "declares 60000 x 60000 pixels", 1},
         {"language not installed", {"--text-dir", "@TEXTS", "--lang", "qqq", "@COPY"}, 1, "not installed", 1},
         {"existing PDF", {"--text-dir", "@TEXTS", "--pdf", "@TAKEN", "@COPY"}, 1, "not overwritten", 1},
     };
@@ -243,6 +248,7 @@ TEST_F(TessmarRecognition, BadArgumentsAndFilesEndWithMessagesAndExitCodes) {
             else if (a == "@COPY") arguments << pathText(copy_);
             else if (a == "@BAD") arguments << pathText(bad);
             else if (a == "@MISSING") arguments << pathText(missing);
+            else if (a == "@HUGE") arguments << pathText(huge);
             else arguments << a;
         }
         const ProgramRun run = runTessmar(arguments);
