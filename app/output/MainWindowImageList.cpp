@@ -51,7 +51,6 @@ void MainWindow::buildImageList() {
     layout->setContentsMargins(0, 0, 0, 0);
     imageList_ = new ImageList(host);
     layout->addWidget(imageList_);
-    imageList_->list()->installEventFilter(this);
 
     connect(imageList_->selectAllButton(), &QPushButton::pressed, this,
             &MainWindow::Handle_SelectAllImageItems);

@@ -528,11 +528,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         emit copySelectedImagesRequested();
         return;
     }
-    if (isCaptureKey(*event)) {
-        qDebug() << "Key:Space";
-        Qbtn_TakePhoto_Clicked();
-        return;
-    }
+    // The capture keys never get here: the application-wide filter takes them.
     QMainWindow::keyPressEvent(event);
 }
 
