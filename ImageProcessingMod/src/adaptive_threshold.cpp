@@ -40,6 +40,24 @@ void accumulateRow(std::uint32_t* vertical, const std::uint8_t* row, int cols, b
     for (; c < cols; ++c) vertical[c] = add ? vertical[c] + row[c] : vertical[c] - row[c];
 }
 
+// row[x] written as three equal bytes at out[3x .. 3x+2].
+void expandToThree(const std::uint8_t* row, std::uint8_t* out, int cols) {
+    int x = 0;
+#if CV_SIMD128
+    for (; x + 16 <= cols; x += 16) {
+        const cv::v_uint8x16 v = cv::v_load(row + x);
+        cv::v_store_interleave(out + 3 * x, v, v, v);
+    }
+#endif
+    for (; x < cols; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = row[x];
+}
+
+// 32-bit values of one band's working memory: the column sums, the prefix
+// row and a byte per column for the decisions of one row.
+std::size_t scratchValues(int cols) {
+    return static_cast<std::size_t>(cols) * 2 + (static_cast<std::size_t>(cols) + 3) / 4;
+}
+
 // Largest window sum at which a pixel of each grey level is still white, for
 // one window size: with C = 100 * count, grey g is white while
 // 85 * sum <= g * C + 99, i.e. sum <= (g * C + 99) / 85 (limited to the int32
@@ -55,7 +73,7 @@ void whiteLimits(std::int64_t count, std::array<std::int32_t, 256>& limits) {
 // rows y1+1 .. y2 of the current row's window; prefix[x] the sum of
 // vertical[0..x], both modulo 2^32.
 // Writes each decision into `channels` equal bytes of `binary`.
-// `scratch` holds 2 * cols zeroed values for this band.
+// `scratch` holds scratchValues(cols) zeroed values for this band.
 template <int channels>
 void thresholdRows(const cv::Mat& grey, cv::Mat& binary, int half, int begin, int end,
                    std::uint32_t* scratch) {
@@ -63,6 +81,7 @@ void thresholdRows(const cv::Mat& grey, cv::Mat& binary, int half, int begin, in
     const int cols = grey.cols;
     std::uint32_t* vertical = scratch;
     std::uint32_t* prefix = scratch + cols;
+    auto* decisions = reinterpret_cast<std::uint8_t*>(scratch + 2 * cols);
     std::array<std::int32_t, 256> limits{};
     std::int64_t limitsCount = -1;
 
@@ -87,10 +106,10 @@ void thresholdRows(const cv::Mat& grey, cv::Mat& binary, int half, int begin, in
 
         const std::int64_t height = y2 - y1;
         const std::uint8_t* g = grey.ptr<std::uint8_t>(y);
-        std::uint8_t* out = binary.ptr<std::uint8_t>(y);
-        const auto put = [out](int x, std::uint8_t value) {
-            for (int k = 0; k < channels; ++k) out[x * channels + k] = value;
-        };
+        // One byte per decision; three-channel results are widened afterwards
+        // in one vector pass.
+        std::uint8_t* out = channels == 1 ? binary.ptr<std::uint8_t>(y) : decisions;
+        const auto put = [out](int x, std::uint8_t value) { out[x] = value; };
         const auto decide = [&](int x, int x1, int x2) {
             const std::int64_t count = (x2 - x1) * height;
             // Two's-complement reading of the wrapped 32-bit sum.
@@ -115,6 +134,7 @@ void thresholdRows(const cv::Mat& grey, cv::Mat& binary, int half, int begin, in
                 put(x, (sum < 0 || sum <= limits[g[x]]) ? 255 : 0);
             }
         }
+        if constexpr (channels == 3) expandToThree(decisions, binary.ptr<std::uint8_t>(y), cols);
     }
 }
 
@@ -125,7 +145,7 @@ void thresholdInto(const cv::Mat& grey, cv::Mat& binary) {
     const int bandRows = std::max(64, half * 4);
     const int bands = (grey.rows + bandRows - 1) / bandRows;
     // All working memory is taken before the first result byte is written.
-    const std::size_t perBand = static_cast<std::size_t>(grey.cols) * 2;
+    const std::size_t perBand = scratchValues(grey.cols);
     std::vector<std::uint32_t> scratch(perBand * bands, 0);
     cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& r) {
         for (int b = r.start; b < r.end; ++b) {
