@@ -1,6 +1,8 @@
 #include "CCameraPreview.h"
 
 #include <QFile>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QGridLayout>
 #include <QPainter>
 #include <QPixmap>
@@ -9,7 +11,19 @@
 
 #include "CImageProcess.h"
 
+// What one search found, for the mode and turn it was made in.
+struct CCameraPreview::Outline {
+    int mode = camlabel::DocMode;
+    quint64 search = 0;
+    bool book = false;
+    bool found = false;
+    CornerQuad quad{};
+    CornerQuad inner{};
+};
+
 CCameraPreview::CCameraPreview(QWidget* parent) : QWidget(parent) {
+    m_detection.setMaxThreadCount(1);
+    m_detection.setExpiryTimeout(-1);
     m_label = new CCamLabel(this);
     m_label->setText(tr("Finding device..."));
     auto* grid = new QGridLayout(this);
@@ -37,7 +51,13 @@ void CCameraPreview::setProcessing(CImageProcess* processing) {
         });
 }
 
+CCameraPreview::~CCameraPreview() {
+    m_detection.waitForDone();
+}
+
 void CCameraPreview::setDetectors(CornerDetector corners, BookDetector book) {
+    // The running search may still use the old detectors.
+    m_detection.waitForDone();
     m_detectCorners = std::move(corners);
     m_detectBook = std::move(book);
 }
@@ -68,30 +88,51 @@ void CCameraPreview::setFrame(const QImage& frame) {
 }
 
 void CCameraPreview::detect(const QImage& frame) {
-    switch (m_mode) {
-    case camlabel::IDMode:
-        if (m_detectCorners) {
-            m_label->setOutline(m_detectCorners(frame, 1));
+    if (m_detecting) return;
+    const int mode = m_mode;
+    const bool book = mode == camlabel::BookMode;
+    const bool document = mode == camlabel::DocMode || mode == camlabel::SheetMode;
+    if (book ? !m_detectBook : (!m_detectCorners || (!document && mode != camlabel::IDMode))) return;
+
+    const int rotation = m_rotation;
+    const bool original = m_originalImage;
+    const quint64 search = m_searches;
+    const CornerDetector corners = m_detectCorners;
+    const BookDetector books = m_detectBook;
+    m_detecting = true;
+    auto* watcher = new QFutureWatcher<Outline>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        m_detecting = false;
+        const Outline outline = watcher->result();
+        watcher->deleteLater();
+        showOutline(outline);
+    });
+    watcher->setFuture(QtConcurrent::run(&m_detection, [=]() {
+        Outline outline;
+        outline.mode = mode;
+        outline.search = search;
+        outline.book = book;
+        if (book) {
+            outline.found = books(frame, outline.quad, outline.inner) >= 0;
+        } else if (document) {
+            outline.quad = camlabel::documentOverlayOutline(corners(frame, 0), mode, rotation, frame.size(),
+                                                            original);
+            outline.found = true;
+        } else {
+            outline.quad = corners(frame, 1);
+            outline.found = true;
         }
-        break;
-    case camlabel::BookMode:
-        if (m_detectBook) {
-            CornerQuad outer{};
-            CornerQuad inner{};
-            if (m_detectBook(frame, outer, inner) >= 0) {
-                m_label->setBookOutlines(outer, inner);
-            }
-        }
-        break;
-    case camlabel::DocMode:
-    case camlabel::SheetMode:
-        if (m_detectCorners) {
-            m_label->setOutline(camlabel::documentOverlayOutline(m_detectCorners(frame, 0), m_mode, m_rotation,
-                                                                 frame.size(), m_originalImage));
-        }
-        break;
-    default:
-        break;
+        return outline;
+    }));
+}
+
+void CCameraPreview::showOutline(const Outline& outline) {
+    // A search made before a change of mode or a stop draws nothing.
+    if (outline.mode != m_mode || outline.search != m_searches || !outline.found) return;
+    if (outline.book) {
+        m_label->setBookOutlines(outline.quad, outline.inner);
+    } else {
+        m_label->setOutline(outline.quad);
     }
 }
 
@@ -108,12 +149,14 @@ void CCameraPreview::showRunning() {
 }
 
 void CCameraPreview::showStopped() {
+    ++m_searches;
     m_label->setVisible(false);
     m_label->clearOutlines();
     m_label->resetZoom();
 }
 
 void CCameraPreview::showLost() {
+    ++m_searches;
     m_label->clearOutlines();
     m_label->resetZoom();
     m_label->setText(tr("The camera was disconnected.\nThe picture comes back when it is connected again."));

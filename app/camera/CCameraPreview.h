@@ -1,9 +1,12 @@
 // CCameraPreview: the main camera's live picture. Each frame handed to
 // setFrame is shown through a CCamLabel; every third frame the document (or
-// book) is looked for and its outline drawn over the picture.
+// book) is looked for on a worker thread and its outline drawn over the
+// picture when it is found. While a search is still running, newer frames
+// are shown with the last outline (skipped, never queued).
 #pragma once
 
 #include <QImage>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +26,7 @@ public:
     using BookDetector = std::function<int(const QImage& frame, CornerQuad& outer, CornerQuad& inner)>;
 
     explicit CCameraPreview(QWidget* parent = nullptr);
+    ~CCameraPreview() override;
 
     CCamLabel* label() const { return m_label; }
 
@@ -35,7 +39,10 @@ public:
     // The detector of the main window; set once its libraries are loaded.
     void setProcessing(CImageProcess* processing);
     // Detection through other callables (either may be empty: no detection).
+    // A search still running with the old ones is waited for first.
     void setDetectors(CornerDetector corners, BookDetector book);
+    // True while an outline search runs (tests).
+    bool detecting() const { return m_detecting; }
 
     // Shows a frame; a null frame changes nothing.
     void setFrame(const QImage& frame);
@@ -58,7 +65,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Outline;
     void detect(const QImage& frame);
+    void showOutline(const Outline& outline);
 
     CCamLabel* m_label = nullptr;
     int m_rotation = 0;
@@ -68,4 +77,7 @@ private:
     int m_detectionPeriod = 3;
     int m_frameCounter = 0;
     bool m_originalImage = false;
+    bool m_detecting = false;
+    quint64 m_searches = 0;  // a search's result counts only if still the newest kind
+    QThreadPool m_detection;  // one thread
 };

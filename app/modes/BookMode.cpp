@@ -10,7 +10,6 @@
 #include "CImagePreview.h"
 #include "CPreConfigBar.h"
 #include "ImageNaming.h"
-#include "NewImageFile.h"
 #include "SaveThread.h"
 
 namespace {
@@ -30,54 +29,35 @@ void CPreConfigBar::captureBook(const QImage& frame) {
     } else {
         bookState_ = StateIdle;
     }
+    BookOptions options;
+    options.flatten = pChk_BookFlatten->isChecked();
+    options.blackWhite = !pChk_BookColor->isChecked();
+    worker_.run<BookResult>([this, frame, options] { return MakeBookPages(imageProcess_, frame, options); },
+                            [this, direct](const BookResult& pages) { showBook(pages, direct); },
+                            direct ? CaptureWorker::Delivery::Always : CaptureWorker::Delivery::UnlessDiscarded);
+}
 
-    QImage left;
-    QImage right;
-    const int status =
-        imageProcess_.SplitBook(frame, pChk_BookFlatten->isChecked(), !pChk_BookColor->isChecked(), &left, &right);
-    if (status <= 0 || left.isNull() || right.isNull()) {
+void CPreConfigBar::showBook(const BookResult& pages, bool direct) {
+    if (!pages.ok()) {
         bookState_ = StateIdle;
         return;
     }
-
     if (direct) {
         if (!pChk_BookMerge->isChecked()) {
             qDebug() << "Save Left And Right";
-            SaveLeftRight(left, right);
+            // Pages are not watermarked and get the writer's default quality.
+            saver_.SavePagePair(pages.left, pages.right);
         } else {
             qDebug() << "Combine Left And Right";
-            saver_.SaveCapture(MergePages(left, right));
+            saver_.SaveCapture(MergePages(pages.left, pages.right));
         }
         bookState_ = StateIdle;
     } else {
-        writeIntermediate(left, temp_.bookFront);
-        writeIntermediate(right, temp_.bookBack);
-        pTile_BookLeft->setImage(&left);
-        pTile_BookRight->setImage(&right);
+        writeIntermediate(pages.left, temp_.bookFront);
+        writeIntermediate(pages.right, temp_.bookBack);
+        pTile_BookLeft->setImage(&pages.left);
+        pTile_BookRight->setImage(&pages.right);
         bookState_ = StateReady;
-    }
-}
-
-void CPreConfigBar::SaveLeftRight(const QImage& left, const QImage& right) {
-    if (config_ == nullptr || !outputFolderReady()) return;
-    CImageNaming& naming = saver_.naming();
-    naming.takeSettings(*config_);
-    const QPair<QString, QString> paths = naming.NextPagePair(config_->baseDir, config_->imageType);
-    qDebug() << paths.first;
-    qDebug() << paths.second;
-
-    // Pages are not watermarked and get the writer's default quality. The
-    // pair's number is used again by the next capture only if neither page
-    // exists.
-    const char* format = CImageNaming::writerFormatFor(config_->imageType);
-    for (const auto& page : {qMakePair(&left, paths.first), qMakePair(&right, paths.second)}) {
-        QString reason;
-        if (WriteNewImage(*page.first, page.second, format, -1, &reason)) {
-            emit Signal_SaveImageToDisk(page.second);
-        } else {
-            qDebug() << "Book page not saved" << page.second << reason;
-            emit saveFailed(page.second, reason);
-        }
     }
 }
 

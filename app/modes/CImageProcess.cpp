@@ -1,6 +1,8 @@
 // CImageProcess: loading, and the operations that drive the library calls.
 #include "CImageProcess.h"
 
+#include <mutex>
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -108,8 +110,22 @@ CornerQuad CImageProcess::DetectCorners(const QImage& image, int detectMode, int
     return quad;
 }
 
+namespace {
+
+// The book library keeps its working images and page side per loaded copy,
+// and every binding in the process shares that copy: its calls (the preview's
+// outline search, a capture's split) must not overlap. A split holds it from
+// the outline to the flattening.
+std::recursive_mutex& bookLibraryLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+}  // namespace
+
 int CImageProcess::DetectBookCorners(const QImage& image, CornerQuad& left, CornerQuad& right) {
     if (image.isNull() || api_.getBookCornerPoint == nullptr) return -1;
+    const std::lock_guard<std::recursive_mutex> hold(bookLibraryLock());
     PixelBlock pixels = packRows(image);
     if (!pixels) return -1;
     bookParams_.v[0] = 0;
@@ -177,6 +193,7 @@ QImage CImageProcess::ComposeCardPage(const QString& frontPath, const QString& b
 int CImageProcess::SplitBook(const QImage& image, bool flatten, bool blackWhite, QImage* left,
                              QImage* right) {
     if (image.isNull() || api_.getSplitBook == nullptr) return -1;
+    const std::lock_guard<std::recursive_mutex> hold(bookLibraryLock());
     CornerQuad leftQuad = {};
     CornerQuad rightQuad = {};
     int status = DetectBookCorners(image, leftQuad, rightQuad);

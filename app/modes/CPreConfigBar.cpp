@@ -92,6 +92,7 @@ CPreConfigBar::CPreConfigBar(const QString& libraryDir, const QString& tempParen
         emit saveFailed(path, reason);
     });
     connect(&saver_, &CaptureSaver::sendFileNameAndImg, this, &CPreConfigBar::sendFileNameAndImg);
+    connect(&worker_, &CaptureWorker::busyChanged, this, &CPreConfigBar::processingChanged);
 
     pTabWidget = new QTabWidget(this);
     pTabWidget->setObjectName(QStringLiteral("pQTabWidget_Modes"));
@@ -322,41 +323,47 @@ void CPreConfigBar::HandleTakePhoto(QImage* img) {
         delete img;
         return;
     }
+    // The worker reads the frame through its own shared copy.
+    const QImage frame = *img;
+    delete img;
     if (!workingReleased_) releaseWorkingCopy();
-    working_ = img->format() == QImage::Format_RGB888 ? img->copy()
-                                                       : img->convertToFormat(QImage::Format_RGB888);
+    working_ = frame.format() == QImage::Format_RGB888 ? frame.copy()
+                                                        : frame.convertToFormat(QImage::Format_RGB888);
     workingReleased_ = false;
+    const quint64 serial = ++captureSerial_;
 
     switch (mode_) {
     case DocMode:
         if (!pChk_DocSaveDirectly->isChecked()) {
             docState_ = StateIdle;
-            fillDocTiles(*img);
-            delete img;
-            docState_ = StateReady;
+            worker_.run<DocumentTiles>([this, frame] { return MakeDocumentTiles(imageProcess_, frame); },
+                                       [this, serial](const DocumentTiles& tiles) {
+                                           showDocTiles(tiles);
+                                           if (serial == captureSerial_) docState_ = StateReady;
+                                       });
         } else {
-            delete img;
             docState_ = StateReady;
             HandleDocSave();
             if (!workingReleased_) releaseWorkingCopy();
             docState_ = StateIdle;
         }
         break;
-    case IDMode:
-        captureIdCard(*img);
-        delete img;
+    case IDMode: {
+        const bool identify = pChk_IDAutoIdentify->isChecked();
+        worker_.run<QImage>([this, frame, identify] { return imageProcess_.CalibrateCard(frame, identify); },
+                            [this](const QImage& card) {
+                                if (!card.isNull()) placeCard(card);
+                            });
         break;
+    }
     case SheetMode:
-        delete img;
-        captureSheet();
+        captureSheet(serial);
         break;
     case BookMode:
-        captureBook(*img);
-        delete img;
+        captureBook(frame);
         releaseWorkingCopy();
         break;
     default:
-        delete img;
         break;
     }
 }
@@ -376,6 +383,8 @@ void CPreConfigBar::showPortraitWidgets(bool show) {
 }
 
 void CPreConfigBar::HandleTabWidgetSelected(int idx) {
+    // Tiles of the old mode still being made are not shown.
+    worker_.discardPending();
     docState_ = StateIdle;
     sheetState_ = StateIdle;
     bookState_ = StateIdle;
@@ -383,6 +392,7 @@ void CPreConfigBar::HandleTabWidgetSelected(int idx) {
                                 pTile_IDBack, pTile_IDPortrait, pTile_Sheet, pTile_BookLeft, pTile_BookRight})
         tile->showPlaceholder();
     pText_SheetCodes->clear();
+    sheet_ = QImage();
     releaseWorkingCopy();
 
     if ((idx == DocMode || idx == SheetMode || idx == BookMode) && pChk_IDFaceMatch->isChecked()) {

@@ -10,7 +10,9 @@
 #include "CImageProcess.h"
 #include "CQRCodeProcess.h"
 #include "CaptureSaver.h"
+#include "CaptureWorker.h"
 #include "ControlMode.h"
+#include "ModeProcessors.h"
 #include "TempFolder.h"
 
 struct AppConfig;
@@ -53,10 +55,13 @@ public:
     CImageProcess& imageProcess() { return imageProcess_; }
     CQRCodeProcess& qrProcess() { return qrProcess_; }
     const TempFolder& tempFolder() const { return temp_; }
+    // Captures and saves handed to the capture worker whose result has not
+    // come back yet.
+    int processingPending() const { return worker_.pending(); }
 
     // The image turned clockwise by degrees (the settings' document angle);
     // quarter turns give exactly the swapped size.
-    static QImage turned(const QImage& image, int degrees);
+    static QImage turned(const QImage& image, int degrees) { return TurnedImage(image, degrees); }
 
     QTabWidget* pTabWidget = nullptr;
 
@@ -111,6 +116,8 @@ signals:
     // A capture could not be written to this path, for this reason; no file
     // was made.
     void saveFailed(QString path, QString reason);
+    // A capture or save is being processed (true) or all are done (false).
+    void processingChanged(bool busy);
 
 public slots:
     // Takes ownership of img.
@@ -149,19 +156,20 @@ private:
     bool outputFolderReady();
     void showPortraitWidgets(bool show);
     // Document mode
-    void fillDocTiles(const QImage& frame);
+    void showDocTiles(const DocumentTiles& tiles);
     void clearDocTiles();
     void selectDocTile(int kind, bool selected);
     // Identity-card mode
-    void captureIdCard(const QImage& frame);
+    void placeCard(const QImage& card);
     void writeIntermediate(const QImage& image, const QString& path) const;
     bool saveCardSide(CImagePreview* tile, const QString& source, const QString& path);
     // Sheet mode
-    void captureSheet();
+    void captureSheet(quint64 serial);
+    void showSheet(const SheetResult& result, quint64 serial, bool direct);
     void keepSheet(const QImage& result, const QString& text);
     // Book mode
     void captureBook(const QImage& frame);
-    void SaveLeftRight(const QImage& left, const QImage& right);
+    void showBook(const BookResult& pages, bool direct);
     bool copyBookPage(CImagePreview* tile, const QString& source, const QString& path, int tries);
 
     int mode_ = DocMode;
@@ -172,9 +180,17 @@ private:
     int sheetState_ = StateIdle;
     int bookState_ = StateIdle;
 
+    // Captures handed in so far; a result only changes the working copy when
+    // it is the newest capture's.
+    quint64 captureSerial_ = 0;
+    QImage sheet_;  // the sheet on the tile, written by Save
+
     TempFolder temp_;
     AppConfig* config_ = nullptr;
     CImageProcess imageProcess_;
     CQRCodeProcess qrProcess_;
     CaptureSaver saver_;
+    // Last: it is destroyed first and waits for its running job, which uses
+    // the members above.
+    CaptureWorker worker_;
 };

@@ -1,24 +1,18 @@
 // The document mode of the mode bar: the four result tiles of a capture, the
 // choice of the image Save writes, and the Save itself.
 #include <QPushButton>
-#include <QTransform>
 
 #include "AppConfig.h"
 #include "CImagePreview.h"
 #include "CPreConfigBar.h"
 
-void CPreConfigBar::fillDocTiles(const QImage& frame) {
-    const QImage scaled =
-        frame.scaled(frame.width() / 4, frame.height() / 4, Qt::KeepAspectRatio, Qt::FastTransformation);
-    pTile_DocOrigin->setImage(&scaled);
-    const QImage cut = imageProcess_.CutDocument(scaled, false);
-    if (!cut.isNull()) {
-        pTile_DocCut->setImage(&cut);
-        const QImage grey = CImageProcess::ToGrey(cut);
-        if (!grey.isNull()) pTile_DocGray->setImage(&grey);
+void CPreConfigBar::showDocTiles(const DocumentTiles& tiles) {
+    pTile_DocOrigin->setImage(&tiles.origin);
+    if (!tiles.cut.isNull()) {
+        pTile_DocCut->setImage(&tiles.cut);
+        if (!tiles.grey.isNull()) pTile_DocGray->setImage(&tiles.grey);
     }
-    const QImage enhanced = imageProcess_.CutDocument(scaled, true);
-    if (!enhanced.isNull()) pTile_DocEnhance->setImage(&enhanced);
+    if (!tiles.enhanced.isNull()) pTile_DocEnhance->setImage(&tiles.enhanced);
 }
 
 void CPreConfigBar::clearDocTiles() {
@@ -64,41 +58,32 @@ void CPreConfigBar::HandleCheckBox_DocMode_RememberLastSelect(bool checked) {
     }
 }
 
-QImage CPreConfigBar::turned(const QImage& image, int degrees) {
-    const int angle = ((degrees % 360) + 360) % 360;
-    if (image.isNull() || angle == 0) return image;
-    // Exact quarter turns come out exactly H × W, odd sizes included: no edge
-    // row or column is added.
-    return image.transformed(QTransform().rotate(angle), Qt::FastTransformation);
-}
-
 void CPreConfigBar::HandleDocSave() {
     if (docState_ != StateReady || workingReleased_) return;
 
-    QImage result;
+    DocumentImage kind = DocumentImage::Cut;
     switch (docOutput_) {
     case DocOriginal:
-        result = working_;
-        break;
-    case DocCut:
-    case DocUnselected:
-        result = imageProcess_.CutDocument(working_, false);
+        kind = DocumentImage::Original;
         break;
     case DocEnhance:
-        result = imageProcess_.CutDocument(working_, true);
+        kind = DocumentImage::Enhanced;
         break;
-    case DocGray: {
-        const QImage cut = imageProcess_.CutDocument(working_, false);
-        if (!cut.isNull()) result = CImageProcess::ToGrey(cut);
+    case DocGray:
+        kind = DocumentImage::Grey;
         break;
-    }
     default:
         break;
     }
-    if (!result.isNull()) {
-        const int angle = config_ != nullptr ? config_->docRotateAngle : 0;
-        saver_.SaveCapture(turned(result, angle));
-    }
+    const int angle = config_ != nullptr ? config_->docRotateAngle : 0;
+    const QImage frame = working_;
+    // The cut at full size runs on the capture worker; the saver names and
+    // writes the result when it is back.
+    worker_.run<QImage>([this, frame, kind, angle] { return MakeDocumentImage(imageProcess_, frame, kind, angle); },
+                        [this](const QImage& result) {
+                            if (!result.isNull()) saver_.SaveCapture(result);
+                        },
+                        CaptureWorker::Delivery::Always);
     if (docOutput_ == DocUnselected) pTile_DocCut->setSelected(true);
 
     releaseWorkingCopy();

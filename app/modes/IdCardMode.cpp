@@ -40,10 +40,7 @@ void CPreConfigBar::writeIntermediate(const QImage& image, const QString& path) 
     WriteIntermediate(image, path, config.imageType, config.jpgRate);
 }
 
-void CPreConfigBar::captureIdCard(const QImage& frame) {
-    const QImage card = imageProcess_.CalibrateCard(frame, pChk_IDAutoIdentify->isChecked());
-    if (card.isNull()) return;
-
+void CPreConfigBar::placeCard(const QImage& card) {
     // Which side the card becomes and what is selected afterwards: a selected
     // tile takes the capture; otherwise the front, unless only the front is
     // filled. After the front the back is offered next while it is empty.

@@ -26,32 +26,44 @@ QString nameFromCodes(const QString& text) {
 
 }  // namespace
 
-void CPreConfigBar::captureSheet() {
+void CPreConfigBar::captureSheet(quint64 serial) {
     pText_SheetCodes->clear();
     pTile_Sheet->showPlaceholder();
+    sheet_ = QImage();
     sheetState_ = StateIdle;
     if (workingReleased_ || working_.isNull()) return;
 
-    const QImage result = imageProcess_.CutDocument(working_, pChk_SheetOptimize->isChecked());
-    if (result.isNull()) {
+    // Cut and read on the capture worker. The settings may add zxing beside
+    // zbar, whose codes are merged.
+    SheetOptions options;
+    options.optimise = pChk_SheetOptimize->isChecked();
+    options.secondReader = config_ != nullptr && config_->qrSecondReader == 1;
+    const bool direct = pChk_SheetSaveDirectly->isChecked();
+    const QImage frame = working_;
+    worker_.run<SheetResult>(
+        [this, frame, options] { return MakeSheet(imageProcess_, qrProcess_, frame, options); },
+        [this, serial, direct](const SheetResult& result) { showSheet(result, serial, direct); },
+        direct ? CaptureWorker::Delivery::Always : CaptureWorker::Delivery::UnlessDiscarded);
+}
+
+void CPreConfigBar::showSheet(const SheetResult& result, quint64 serial, bool direct) {
+    const bool newest = serial == captureSerial_;
+    if (result.sheet.isNull()) {
         // No sheet in the picture: nothing to show, read or keep.
-        releaseWorkingCopy();
+        if (newest) releaseWorkingCopy();
         return;
     }
     // One paragraph per code, in the decoder's order, taken as plain text
-    // (a code may well hold something that looks like markup). The settings
-    // may add zxing beside zbar, whose codes are merged.
-    qrProcess_.SetReaders(config_ != nullptr && config_->qrSecondReader == 1
-                              ? CQRCodeProcess::ZbarAndZxing
-                              : CQRCodeProcess::ZbarOnly);
-    pText_SheetCodes->setPlainText(qrProcess_.Decode(result).join(QLatin1Char('\n')));
+    // (a code may well hold something that looks like markup).
+    pText_SheetCodes->setPlainText(result.codes.join(QLatin1Char('\n')));
 
-    if (pChk_SheetSaveDirectly->isChecked()) {
-        keepSheet(result, pText_SheetCodes->toPlainText());
+    if (direct) {
+        keepSheet(result.sheet, pText_SheetCodes->toPlainText());
         sheetState_ = StateIdle;
-        releaseWorkingCopy();
+        if (newest) releaseWorkingCopy();
     } else {
-        pTile_Sheet->setImage(&result);
+        pTile_Sheet->setImage(&result.sheet);
+        sheet_ = result.sheet;
         sheetState_ = StateReady;
     }
 }
@@ -73,8 +85,9 @@ void CPreConfigBar::keepSheet(const QImage& result, const QString& text) {
 
 void CPreConfigBar::SheetMode_Save() {
     if (sheetState_ != StateReady || workingReleased_) return;
-    const QImage result = imageProcess_.CutDocument(working_, pChk_SheetOptimize->isChecked());
-    if (!result.isNull()) keepSheet(result, pText_SheetCodes->toPlainText());
+    // The sheet made at capture, with the text box as it reads now.
+    if (!sheet_.isNull()) keepSheet(sheet_, pText_SheetCodes->toPlainText());
+    sheet_ = QImage();
     releaseWorkingCopy();
     sheetState_ = StateIdle;
     pTile_Sheet->showPlaceholder();

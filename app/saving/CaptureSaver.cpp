@@ -57,17 +57,48 @@ QString CaptureSaver::SaveNamed(const QImage& image, const QString& name) {
     return startWrite(image, path);
 }
 
+QPair<QString, QString> CaptureSaver::SavePagePair(const QImage& left, const QImage& right) {
+    if (left.isNull() || right.isNull() || config_ == nullptr)
+        return {};
+    if (!folderReady())
+        return {};
+    naming_.takeSettings(*config_);
+    // The pair's number is used again by the next capture only if neither page
+    // exists or is being written.
+    const QPair<QString, QString> paths = naming_.NextPagePair(config_->baseDir, config_->imageType);
+    qDebug() << paths.first;
+    qDebug() << paths.second;
+    // The right page is written after the left one, so they are reported in
+    // page order.
+    SaveThread* first = prepareWrite(left, paths.first, false, -1);
+    SaveThread* second = prepareWrite(right, paths.second, false, -1);
+    if (first != nullptr && second != nullptr) {
+        connect(first, &QThread::finished, second, [second] { second->start(); });
+    } else if (second != nullptr) {
+        second->start();
+    }
+    if (first != nullptr) first->start();
+    return {first != nullptr ? paths.first : QString(), second != nullptr ? paths.second : QString()};
+}
+
 QString CaptureSaver::startWrite(const QImage& image, const QString& path) {
+    SaveThread* thread = prepareWrite(image, path, true, config_->jpgRate);
+    if (thread == nullptr) return QString();
+    thread->start();
+    return path;
+}
+
+SaveThread* CaptureSaver::prepareWrite(const QImage& image, const QString& path, bool mark, int quality) {
     QImage marked = image;  // implicitly shared: the marker detaches it
-    if (marker_)
+    if (mark && marker_)
         marker_(marked);
 
     auto* thread = new SaveThread;
     thread->setImageType(config_->imageType);
-    thread->setQuality(config_->jpgRate);
+    thread->setQuality(quality);
     if (thread->SetImage(marked, path) < 0) {
         delete thread;
-        return QString();
+        return nullptr;
     }
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     // The signals come from the worker thread; queued onto this object's
@@ -83,6 +114,5 @@ QString CaptureSaver::startWrite(const QImage& image, const QString& path) {
     }, Qt::QueuedConnection);
     writing_.insert(path);
     ++pending_;
-    thread->start();
-    return path;
+    return thread;
 }

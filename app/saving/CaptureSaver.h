@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -12,6 +13,7 @@
 #include "ImageNaming.h"
 
 struct AppConfig;
+class SaveThread;
 
 class CaptureSaver : public QObject {
     Q_OBJECT
@@ -35,6 +37,12 @@ public:
     // extension.
     QString SaveNamed(const QImage& image, const QString& name);
 
+    // The left and right page of a book under the next free page pair,
+    // written in the background without the mark and at the writer's default
+    // quality. Returns both paths, or empty ones when nothing is written
+    // (then failed() is emitted).
+    QPair<QString, QString> SavePagePair(const QImage& left, const QImage& right);
+
     // Threads still writing (tests, measurements).
     int pendingWrites() const { return pending_; }
 
@@ -50,7 +58,12 @@ signals:
 private:
     // The output folder is ready; otherwise failed() names it and the reason.
     bool folderReady();
+    // Marks the image and writes it at the settings' quality.
     QString startWrite(const QImage& image, const QString& path);
+    // A write counted as pending, not started yet; null when the image cannot
+    // be handed over. quality -1: the writer's default; mark: the marker is
+    // applied first.
+    SaveThread* prepareWrite(const QImage& image, const QString& path, bool mark, int quality);
     // Taken: something exists there, or a thread of this saver is writing it.
     bool taken(const QString& path) const;
 

@@ -24,6 +24,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -210,6 +211,14 @@ void MainWindow::buildLayout() {
     connect(this, &MainWindow::Signal_GotTakePhoto, modeBar_, &CPreConfigBar::HandleTakePhoto);
     connect(modeBar_, &CPreConfigBar::Signal_SaveImageToDisk, this, &MainWindow::TakePhotoFinish);
     connect(modeBar_, &CPreConfigBar::saveFailed, this, &MainWindow::reportSaveFailure);
+    // While captures are processed the take-photo button says so; a press
+    // meanwhile queues the next capture.
+    connect(modeBar_, &CPreConfigBar::processingChanged, this, [this](bool busy) {
+        takePhotoButton_->setProperty("busy", busy);
+        takePhotoButton_->style()->unpolish(takePhotoButton_);
+        takePhotoButton_->style()->polish(takePhotoButton_);
+        if (!busy) endGestureWithoutFile();
+    });
     connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, preview_, &CCameraPreview::UpdateCurrentControlMode);
     connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, this, &MainWindow::Handle_CurrentControlModeChanged);
     connect(modeBar_, &CPreConfigBar::originImgWidgetCliked, preview_, &CCameraPreview::originImgModeSlot);
@@ -383,6 +392,13 @@ void MainWindow::Handle_CloseApp() {
     fadeOut_->start();
 }
 
+void MainWindow::endGestureWithoutFile() {
+    // A photo still being processed may yet give a file; one that gave no
+    // write ends the gesture.
+    if (dragToCapture_ == 2 && modeBar_->processingPending() == 0 && modeBar_->saver().pendingWrites() == 0)
+        dragToCapture_ = 0;
+}
+
 bool MainWindow::confirmQuit() {
     if (quitConfirmed_ || !modeBar_->hasUnsavedResults()) return true;
     QMessageBox box(QMessageBox::Question, tr("Unsaved results"),
@@ -401,7 +417,7 @@ void MainWindow::finishBackgroundWork() {
     // write that hangs does not keep the program open forever.
     constexpr int kLongestWaitMs = 15000;
     const auto busy = [this] {
-        if (modeBar_->saver().pendingWrites() > 0) return true;
+        if (modeBar_->processingPending() > 0 || modeBar_->saver().pendingWrites() > 0) return true;
         for (QThread* worker : findChildren<QThread*>()) {
             if (worker->isRunning()) return true;
         }

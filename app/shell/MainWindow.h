@@ -194,6 +194,9 @@ private:
     void stopCameraForExit();
     // Asks before results waiting for Save are given up; true to go on.
     bool confirmQuit();
+    // Ends a drag gesture whose photo is neither processed nor written any
+    // more.
+    void endGestureWithoutFile();
     // Lets the background writers and a running export finish (bounded).
     void finishBackgroundWork();
 

@@ -392,7 +392,7 @@ void MainWindow::Handle_GotTakePhoto(QImage* img) {
     }
     takePhotoButton_->setEnabled(true);
     // A gesture whose photo is not being written ends here.
-    if (dragToCapture_ == 2 && modeBar_->saver().pendingWrites() == 0) dragToCapture_ = 0;
+    endGestureWithoutFile();
 }
 
 void MainWindow::enableCameraChoice() {

@@ -15,9 +15,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -92,14 +95,20 @@ protected:
     CImagePreview* rightTile() const { return bar_->pTile_BookRight; }
     QString out(const char* name) const { return QDir(outDir_).filePath(QLatin1String(name)); }
 
-    void capture(const QImage& frame) { bar_->HandleTakePhoto(new QImage(frame)); }
+    // The capture is processed on the mode bar's worker; its result is back
+    // when nothing is pending.
+    void capture(const QImage& frame) {
+        bar_->HandleTakePhoto(new QImage(frame));
+        settle();
+    }
+    void settle() { EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0; })); }
     // The pages the library makes of the book frame with these options.
     void pagesOf(bool flatten, bool blackWhite, QImage* left, QImage* right) {
         ASSERT_GT(bar_->imageProcess().SplitBook(bookFrame(), flatten, blackWhite, left, right), 0);
     }
 
     QStringList written() {
-        EXPECT_TRUE(waitFor([&] { return bar_->saver().pendingWrites() == 0; }));
+        EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0 && bar_->saver().pendingWrites() == 0; }));
         QTest::qWait(20);
         return QDir(outDir_).entryList(QDir::Files, QDir::Name);
     }
@@ -159,6 +168,7 @@ TEST_F(BookModeTab, DirectPairsNeverReuseATakenNumber) {
     fresh(true);
     capture(bookFrame());
     capture(bookFrame());
+    ASSERT_TRUE(waitFor([&] { return saved_->count() == 4; }));
     EXPECT_EQ(savedNames(),
               (QStringList{"IMG0000_LEFT.png", "IMG0000_RIGHT.png", "IMG0001_LEFT.png", "IMG0001_RIGHT.png"}));
 
@@ -355,6 +365,35 @@ TEST_F(BookModeTab, AMissingOutputFolderIsMadeAgain) {
     EXPECT_EQ(written(), (QStringList{"IMG0000_LEFT.png", "IMG0000_RIGHT.png"}));
     EXPECT_EQ(savedNames(), (QStringList{"IMG0000_LEFT.png", "IMG0000_RIGHT.png"}));
     EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateIdle);
+}
+
+// The preview looks for the book on its own thread through a second binding
+// while a capture is split on the worker: both reach the same loaded book
+// library, whose calls must not overlap. Every split during the searches
+// gives the pages a split alone gives.
+TEST_F(BookModeTab, ASplitBesideThePreviewsSearchGivesTheSamePages) {
+    fresh(false);
+    QImage expectedLeft, expectedRight;
+    pagesOf(true, false, &expectedLeft, &expectedRight);
+
+    CImageProcess preview;
+    ASSERT_EQ(preview.Load(QStringLiteral(VELLORA_DIST_DIR)), CImageProcess::Loaded);
+    std::atomic<bool> stop{false};
+    std::thread searches([&] {
+        while (!stop) {
+            CornerQuad outer{}, inner{};
+            preview.DetectBookCorners(bookFrame(), outer, inner);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (int i = 0; i < 2; ++i) {
+        QImage left, right;
+        EXPECT_GT(bar_->imageProcess().SplitBook(bookFrame(), true, false, &left, &right), 0) << i;
+        EXPECT_EQ(left, expectedLeft) << i;
+        EXPECT_EQ(right, expectedRight) << i;
+    }
+    stop = true;
+    searches.join();
 }
 
 TEST_F(BookModeTab, AFrameWithoutABookWritesNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -398,6 +399,9 @@ TEST_P(PreviewTest, DetectsEveryThirdFrameAndFeedsTheLabel) {
     preview.setFrame(QImage());
     for (int i = 0; i < c.frames; ++i) {
         preview.setFrame(frame);
+        // The search runs on the preview's worker; its outline is drawn when
+        // it is back.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.detecting(); }, 5000));
     }
     EXPECT_EQ(cornerCalls, c.cornerCalls);
     EXPECT_EQ(bookCalls, c.bookCalls);

@@ -337,7 +337,8 @@ TEST_F(CaptureFlowTest, AGestureWhosePhotoWritesNoFileEndsWithIt) {
     sendMouse(label, QEvent::MouseButtonPress, press, Qt::LeftButton);
     for (int step = 1; step <= 12; ++step) sendMouse(label, QEvent::MouseMove, press + QPoint(10 * step, 0), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return photos_ == 1; }));
-    EXPECT_EQ(window->dragToCaptureState(), 0);
+    // The gesture ends once the photo is processed and gave no write.
+    EXPECT_TRUE(waitFor([&] { return window->dragToCaptureState() == 0; }));
 
     // Once the folder is there again, a save by key starts no drag.
     QDir().mkpath(temp_.filePath("no/such"));

@@ -118,7 +118,13 @@ protected:
         return bar_->imageProcess().CalibrateCard(photo, false);
     }
 
-    void capture(const QImage& frame) { bar_->HandleTakePhoto(new QImage(frame)); }
+    // The capture is processed on the mode bar's worker; its result is back
+    // when nothing is pending.
+    void capture(const QImage& frame) {
+        bar_->HandleTakePhoto(new QImage(frame));
+        settle();
+    }
+    void settle() { EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0; })); }
     // Front from the upright card, back from the turned one.
     void captureBothSides() {
         capture(cardUp());
@@ -128,7 +134,7 @@ protected:
     }
 
     QStringList written() {
-        EXPECT_TRUE(waitFor([&] { return bar_->saver().pendingWrites() == 0; }));
+        EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0 && bar_->saver().pendingWrites() == 0; }));
         QTest::qWait(20);
         return QDir(outDir_).entryList(QDir::Files, QDir::Name);
     }

@@ -195,11 +195,17 @@ protected:
         saved_ = std::make_unique<QSignalSpy>(bar_.get(), &CPreConfigBar::Signal_SaveImageToDisk);
     }
 
-    void capture(const QImage& frame) { bar_->HandleTakePhoto(new QImage(frame)); }
+    // The capture is processed on the mode bar's worker; its result is back
+    // when nothing is pending.
+    void capture(const QImage& frame) {
+        bar_->HandleTakePhoto(new QImage(frame));
+        settle();
+    }
+    void settle() { EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0; })); }
 
     // Files in the output folder once every write has finished.
     QStringList written() {
-        EXPECT_TRUE(waitFor([&] { return bar_->saver().pendingWrites() == 0; }));
+        EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0 && bar_->saver().pendingWrites() == 0; }));
         QTest::qWait(20);
         return QDir(outDir_).entryList(QDir::Files);
     }

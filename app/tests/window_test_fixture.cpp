@@ -1,6 +1,8 @@
 // Support of the main-window tests.
 #include "window_test_fixture.h"
 
+#include "CPreConfigBar.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -72,6 +74,10 @@ void WindowTest::capture(MainWindow& window) {
     const int before = photos_;
     QTest::keyClick(&window, Qt::Key_Space);
     ASSERT_TRUE(waitFor([&] { return photos_ > before; })) << "no photo arrived";
+    // The mode bar processes the photo on its worker; the result is back when
+    // nothing is pending.
+    ASSERT_TRUE(waitFor([&] { return window.modeBar()->processingPending() == 0; }, 20000))
+        << "the capture was not processed";
 }
 
 void WindowTest::setStored(const std::function<void(AppConfig&)>& change) {
