@@ -27,8 +27,11 @@
 // when it returns, so the program measures a window that processes on
 // another thread just as well.
 //
-//   gui_stall [--mode doc|id|book|sheet|face|all] [captures per mode, default 3]
-//             [preview seconds per mode, default 5]
+//   gui_stall [--mode doc|id|book|sheet|face|all] [--listed ENTRY]
+//             [captures per mode, default 3] [preview seconds per mode, default 5]
+// ENTRY is the resolution list's entry the preview is opened with, by
+// default "3264*2448"; the enlarged entry the window opens with ("3672*2856")
+// takes the same frames and enlarges the saved files.
 // Settings, home and output are temporary. QT_QPA_PLATFORM=offscreen or a
 // display (xvfb-run).
 #include <QApplication>
@@ -240,8 +243,8 @@ struct ModeResult {
 
 class Bench {
 public:
-    Bench(MainWindow& window, Heartbeat& heartbeat, PaintCounter& paints)
-        : window_(window), heartbeat_(heartbeat), paints_(paints) {
+    Bench(MainWindow& window, Heartbeat& heartbeat, PaintCounter& paints, const QString& listed)
+        : window_(window), heartbeat_(heartbeat), paints_(paints), listed_(listed) {
         bar_ = window.modeBar();
         QObject::connect(&window, &MainWindow::imageSaved, [this](const QString& path) {
             saved_ << path;
@@ -261,10 +264,9 @@ public:
         camera.framesPerImage = 1;
         if (!vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera", manifest.toStdString(), camera))
             return QStringLiteral("cannot write the camera manifest");
-        const QString listed = QStringLiteral("%1*%2").arg(kWidth).arg(kHeight);
-        if (zone->pCombo_Resolution->currentText() != listed) {
-            const int entry = zone->pCombo_Resolution->findText(listed);
-            if (entry < 0) return QStringLiteral("the resolution list has no %1").arg(listed);
+        if (zone->pCombo_Resolution->currentText() != listed_) {
+            const int entry = zone->pCombo_Resolution->findText(listed_);
+            if (entry < 0) return QStringLiteral("the resolution list has no %1").arg(listed_);
             zone->pCombo_Resolution->setCurrentIndex(entry);
         }
         const int pictures = paints_.pictures();
@@ -274,6 +276,7 @@ public:
         // The camera makes its samples for the scenes before the first one.
         if (!heartbeat_.waitUntil([&] { return paints_.pictures() >= pictures + 2; }))
             return QStringLiteral("no picture painted within %1 s").arg(kTimeoutMs / 1000);
+        frame_ = window_.camera()->LastFrame().size();
 
         QTabBar* tabs = bar_->pTabWidget->tabBar();
         if (bar_->controlMode() != spec.tab)
@@ -305,6 +308,9 @@ public:
         heartbeat_.idle(1000);  // the stream settles, the first detections run
         return QString();
     }
+
+    // The camera's frame size after the last open.
+    QSize frame() const { return frame_; }
 
     // The preview for `seconds`, numbered frames showing.
     void measurePreview(ModeResult& result, int seconds) {
@@ -407,6 +413,8 @@ private:
     MainWindow& window_;
     Heartbeat& heartbeat_;
     PaintCounter& paints_;
+    QString listed_;
+    QSize frame_;
     CPreConfigBar* bar_ = nullptr;
     QStringList saved_;
     double fileTime_ = -1;
@@ -414,10 +422,11 @@ private:
 
 const char* goal(bool met) { return met ? "met" : "MISSED"; }
 
-void printTable(const std::vector<ModeResult>& results, double libraryRate, int captures, int seconds) {
-    std::printf("\nGUI-thread stalls, real window, demo camera MJPG %d x %d, %d ms heartbeat; %d captures and %d s "
-                "of preview per mode; the camera library alone handed out %.2f frames/s\n",
-                kWidth, kHeight, kHeartbeatMs, captures, seconds, libraryRate);
+void printTable(const std::vector<ModeResult>& results, const QString& listed, double libraryRate, int captures,
+                int seconds) {
+    std::printf("\nGUI-thread stalls, real window, demo camera MJPG %d x %d (listed \"%s\"), %d ms heartbeat; %d "
+                "captures and %d s of preview per mode; the camera library alone handed out %.2f frames/s\n",
+                kWidth, kHeight, qPrintable(listed), kHeartbeatMs, captures, seconds, libraryRate);
     std::printf("%-16s %9s %9s %6s | %9s %6s | %8s %6s %6s | %9s %9s\n", "mode", "stall ms", "stall ms", "goal",
                 "preview", "goal", "shown/s", "ratio", "goal", "to file", "to file");
     std::printf("%-16s %9s %9s %6s | %9s %6s | %8s %6s %6s | %9s %9s\n", "", "max", "median", "<=50", "stall ms",
@@ -453,9 +462,14 @@ void printTable(const std::vector<ModeResult>& results, double libraryRate, int 
 int main(int argc, char** argv) {
     std::vector<const ModeSpec*> modes;
     std::vector<int> numbers;
+    QString listed = QStringLiteral("%1*%2").arg(kWidth).arg(kHeight);
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         QString mode;
+        if (arg == QLatin1String("--listed") && i + 1 < argc) {
+            listed = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
         if (arg == QLatin1String("--mode") && i + 1 < argc) {
             mode = QString::fromLocal8Bit(argv[++i]);
         } else if (arg.startsWith(QLatin1String("--mode="))) {
@@ -464,15 +478,20 @@ int main(int argc, char** argv) {
             bool ok = false;
             const int n = arg.toInt(&ok);
             if (!ok) {
-                std::fprintf(stderr, "usage: gui_stall [--mode doc|id|book|sheet|face|all] [captures] "
-                                     "[preview seconds]\n");
+                std::fprintf(stderr, "usage: gui_stall [--mode doc|id|book|sheet|face|all] [--listed ENTRY] "
+                                     "[captures] [preview seconds]\n");
                 return 2;
             }
             numbers.push_back(n);
             continue;
         }
+        const size_t before = modes.size();
         for (const ModeSpec& spec : kModes)
             if (mode == QLatin1String("all") || mode == QLatin1String(spec.key)) modes.push_back(&spec);
+        if (modes.size() == before) {
+            std::fprintf(stderr, "unknown mode %s (doc, id, book, sheet, face or all)\n", qPrintable(mode));
+            return 2;
+        }
     }
     if (modes.empty())
         for (const ModeSpec& spec : kModes) modes.push_back(&spec);
@@ -562,7 +581,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Bench bench(window, heartbeat, paints);
+    Bench bench(window, heartbeat, paints, listed);
     std::vector<ModeResult> results;
     for (const ModeSpec* spec : modes) {
         ModeResult result;
@@ -577,8 +596,8 @@ int main(int argc, char** argv) {
         if (spec->faceMatching)
             result.note += QStringLiteral("; after the captures: \"%1\"")
                                .arg(window.viceCamPreview()->tipLabel()->text());
-        std::printf("%-16s preview stall %.1f ms, shown %.2f/s; capture stalls", spec->title, result.previewStall,
-                    result.shownPerSecond);
+        std::printf("%-16s frames %d x %d; preview stall %.1f ms, shown %.2f/s; capture stalls", spec->title,
+                    bench.frame().width(), bench.frame().height(), result.previewStall, result.shownPerSecond);
         for (double ms : result.stalls) std::printf(" %.1f", ms);
         std::printf(" ms; to file");
         for (double ms : result.toFile) std::printf(" %.1f", ms);
@@ -589,7 +608,7 @@ int main(int argc, char** argv) {
     }
     // Face matching off again before the window closes.
     if (window.modeBar()->pChk_IDFaceMatch->isChecked()) window.modeBar()->pChk_IDFaceMatch->click();
-    printTable(results, library.framesPerSecond, captures, seconds);
+    printTable(results, listed, library.framesPerSecond, captures, seconds);
     window.Handle_CloseApp();
     return 0;
 }
