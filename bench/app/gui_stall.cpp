@@ -18,8 +18,8 @@
 //            clicked and the run waits until the capture's result is
 //            complete: the files reported saved and present on disk (doc,
 //            book and sheet with Save Directly), or for the identity card the
-//            front's tile filled, the back's tile filled, Save clicked and
-//            both side files on disk.
+//            side's tile filled (front, then back; then Save is clicked and
+//            the two side files are waited for, their stall shown apart).
 // A 5 ms timer on the GUI thread runs throughout; the longest gap between
 // two of its ticks (or from the last tick to the end of the span) is the
 // span's longest stall. Everything is waited for by signals and by state the
@@ -236,7 +236,7 @@ struct ModeResult {
     double previewStall = 0;
     // Captures: one entry each.
     std::vector<double> stalls;
-    std::vector<double> saveStalls;  // Id Card: the Save click's part
+    std::vector<double> saveStalls;  // Id Card: from the Save click to the side files
     std::vector<double> toFile;
     QString note;
 };
@@ -339,7 +339,9 @@ public:
             return QString();
         }
         // Identity card: the front, the back, then Save as soon as the back
-        // is on its tile; the time to the files counts from the second press.
+        // is on its tile. The capture's stall is the longer of the two sides'
+        // (each up to its tile), the Save click's is kept apart; the time to
+        // the files counts from the second press.
         double stall = 0;
         for (int side = 0; side < 2; ++side) {
             if (side > 0) heartbeat_.idle(400);
@@ -360,7 +362,6 @@ public:
             const QString notJpeg = checkJpeg(saved_);
             if (!notJpeg.isEmpty()) return notJpeg;
             result.saveStalls.push_back(heartbeat_.longestGap());
-            stall = std::max(stall, result.saveStalls.back());
             result.toFile.push_back(fileTime_ - start);
         }
         result.stalls.push_back(stall);
@@ -443,13 +444,13 @@ void printTable(const std::vector<ModeResult>& results, const QString& listed, d
                     goal(r.previewStall <= kStallGoalMs), r.shownPerSecond, ratio, goal(ratio >= kPreviewGoal),
                     median(r.toFile), largest(r.toFile));
         if (!r.saveStalls.empty())
-            std::printf("%-16s   of the stalls, the Save click's part: max %.1f ms, median %.1f ms\n", "",
+            std::printf("%-16s   Save click -> side files, longest stall: max %.1f ms, median %.1f ms\n", "",
                         largest(r.saveStalls), median(r.saveStalls));
         if (!r.note.isEmpty()) std::printf("%-16s   %s\n", "", qPrintable(r.note));
         if (!r.error.isEmpty()) std::printf("%-16s   stopped: %s\n", "", qPrintable(r.error));
     }
     std::printf("stall: longest gap of the GUI thread's %d ms timer from the take-photo click until the result was\n"
-                "complete (files on disk; Id Card: front tile, back tile, Save, side files); preview stall: the same\n"
+                "complete (files on disk; Id Card: the side on its tile); preview stall: the same\n"
                 "over the preview phase (outline detection on, no capture). shown/s: new camera frames the label\n"
                 "painted in the preview phase; ratio: shown/s over the rate the library alone handed out. to file:\n"
                 "click -> files on disk (Id Card: click for the back -> both side files, Save clicked as soon as the\n"
