@@ -8,7 +8,7 @@
 //            drawn into its corner (numbered_frames.h); for some seconds the
 //            window runs its own preview with its own outline detection.
 //            The camera label's paints are watched: a paint whose picture
-//            carries a newer sample number than the last one is a new frame
+//            carries another sample number than the last one is a new frame
 //            shown. The frames the library handed out meanwhile are the
 //            camera samples seen to pass (read from the shown numbers) times
 //            the share of samples the library hands out, measured once at the
@@ -80,9 +80,8 @@ constexpr int kHeartbeatMs = 5;
 constexpr int kTimeoutMs = 30000;
 constexpr double kStallGoalMs = 50.0;
 constexpr double kPreviewGoal = 0.95;
-// Numbered scenes per mode: the camera prepares each one at full size before
-// its first frame; 16 tell a new frame from a repeated one as well as 32.
-constexpr int kNumberedScenes = 16;
+// The demo document camera's samples per second (its shipped manifest).
+constexpr double kCameraFps = 15.0;
 
 struct ModeSpec {
     const char* key;
@@ -179,9 +178,11 @@ private:
 };
 
 // Watches the camera label's paints. Every paint of a picture not painted
-// before counts as a picture; while counting, one whose sample number differs
-// from the last one's is a new camera frame shown (a poll that fetched the
-// same frame again paints the same number).
+// before counts as a picture. While counting, the sample numbers of the
+// painted pictures give the new camera frames shown (the number changed) and
+// the camera samples that passed meanwhile; a gap longer than the numbers'
+// cycle is taken as the whole cycles that fit the time at the camera's
+// nominal rate (the camera never runs faster).
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QLabel* label) : label_(label) { label_->installEventFilter(this); }
@@ -189,7 +190,7 @@ public:
 
     void start() {
         counting_ = true;
-        shown_ = 0;
+        shown_ = samples_ = 0;
         lastCode_ = -1;
         first_ = last_ = 0;
     }
@@ -197,6 +198,7 @@ public:
 
     int pictures() const { return pictures_; }
     int shown() const { return shown_; }
+    int samples() const { return samples_; }
     // Seconds from the first to the last numbered paint.
     double span() const { return (last_ - first_) / 1000.0; }
 
@@ -211,8 +213,15 @@ protected:
         const int code = numbered::sampleCode(picture.toImage());
         if (code < 0) return false;
         const double t = now();
-        if (lastCode_ < 0) first_ = t;
-        else if (code != lastCode_) ++shown_;
+        if (lastCode_ < 0) {
+            first_ = t;
+        } else if (code != lastCode_) {
+            const int advanced = numbered::samplesBetween(lastCode_, code);
+            const double expected = (t - last_) / 1000.0 * kCameraFps;
+            const int cycles = std::max(0, int((expected - advanced) / numbered::kCodes + 0.5));
+            samples_ += advanced + cycles * numbered::kCodes;
+            ++shown_;
+        }
         last_ = t;
         lastCode_ = code;
         return false;
@@ -225,6 +234,7 @@ private:
     int pictures_ = 0;
     int lastCode_ = -1;
     int shown_ = 0;
+    int samples_ = 0;
     double first_ = 0, last_ = 0;
 };
 
@@ -233,6 +243,7 @@ struct ModeResult {
     QString error;
     // Preview.
     double shownPerSecond = 0;
+    double handedOutPerSecond = 0;  // by the window's library copy meanwhile
     double previewStall = 0;
     // Captures: one entry each.
     std::vector<double> stalls;
@@ -243,8 +254,9 @@ struct ModeResult {
 
 class Bench {
 public:
-    Bench(MainWindow& window, Heartbeat& heartbeat, PaintCounter& paints, const QString& listed)
-        : window_(window), heartbeat_(heartbeat), paints_(paints), listed_(listed) {
+    Bench(MainWindow& window, Heartbeat& heartbeat, PaintCounter& paints, const QString& listed,
+          double framesPerSample)
+        : window_(window), heartbeat_(heartbeat), paints_(paints), listed_(listed), framesPerSample_(framesPerSample) {
         bar_ = window.modeBar();
         QObject::connect(&window, &MainWindow::imageSaved, [this](const QString& path) {
             saved_ << path;
@@ -321,6 +333,7 @@ public:
         paints_.stop();
         const double span = paints_.span();
         result.shownPerSecond = span > 0 ? paints_.shown() / span : 0;
+        result.handedOutPerSecond = span > 0 ? paints_.samples() / span * framesPerSample_ : 0;
         if (result.spec->faceMatching)
             result.note = QStringLiteral("face panel after the preview: \"%1\"")
                               .arg(window_.viceCamPreview()->tipLabel()->text());
@@ -415,6 +428,7 @@ private:
     Heartbeat& heartbeat_;
     PaintCounter& paints_;
     QString listed_;
+    double framesPerSample_;
     QSize frame_;
     CPreConfigBar* bar_ = nullptr;
     QStringList saved_;
@@ -426,23 +440,24 @@ const char* goal(bool met) { return met ? "met" : "MISSED"; }
 void printTable(const std::vector<ModeResult>& results, const QString& listed, double libraryRate, int captures,
                 int seconds) {
     std::printf("\nGUI-thread stalls, real window, demo camera MJPG %d x %d (listed \"%s\"), %d ms heartbeat; %d "
-                "captures and %d s of preview per mode; the camera library alone handed out %.2f frames/s\n",
+                "captures and %d s of preview per mode; the camera library alone (no window) handed out %.2f "
+                "frames/s\n",
                 kWidth, kHeight, qPrintable(listed), kHeartbeatMs, captures, seconds, libraryRate);
-    std::printf("%-16s %9s %9s %6s | %9s %6s | %8s %6s %6s | %9s %9s\n", "mode", "stall ms", "stall ms", "goal",
-                "preview", "goal", "shown/s", "ratio", "goal", "to file", "to file");
-    std::printf("%-16s %9s %9s %6s | %9s %6s | %8s %6s %6s | %9s %9s\n", "", "max", "median", "<=50", "stall ms",
-                "<=50", "", "", ">=.95", "median ms", "max ms");
+    std::printf("%-16s %9s %9s %6s | %9s %6s | %8s %8s %6s %6s | %9s %9s\n", "mode", "stall ms", "stall ms", "goal",
+                "preview", "goal", "shown/s", "handed", "ratio", "goal", "to file", "to file");
+    std::printf("%-16s %9s %9s %6s | %9s %6s | %8s %8s %6s %6s | %9s %9s\n", "", "max", "median", "<=50",
+                "stall ms", "<=50", "", "out/s", "", ">=.95", "median ms", "max ms");
     for (const ModeResult& r : results) {
         if (r.stalls.empty() && r.shownPerSecond <= 0) {
             std::printf("%-16s not measured: %s\n", r.spec->title, qPrintable(r.error));
             continue;
         }
-        const double ratio = libraryRate > 0 ? r.shownPerSecond / libraryRate : 0;
+        const double ratio = r.handedOutPerSecond > 0 ? r.shownPerSecond / r.handedOutPerSecond : 0;
         const double stallMax = largest(r.stalls);
-        std::printf("%-16s %9.1f %9.1f %6s | %9.1f %6s | %8.2f %6.2f %6s | %9.1f %9.1f\n", r.spec->title, stallMax,
-                    median(r.stalls), r.stalls.empty() ? "-" : goal(stallMax <= kStallGoalMs), r.previewStall,
-                    goal(r.previewStall <= kStallGoalMs), r.shownPerSecond, ratio, goal(ratio >= kPreviewGoal),
-                    median(r.toFile), largest(r.toFile));
+        std::printf("%-16s %9.1f %9.1f %6s | %9.1f %6s | %8.2f %8.2f %6.2f %6s | %9.1f %9.1f\n", r.spec->title,
+                    stallMax, median(r.stalls), r.stalls.empty() ? "-" : goal(stallMax <= kStallGoalMs),
+                    r.previewStall, goal(r.previewStall <= kStallGoalMs), r.shownPerSecond, r.handedOutPerSecond,
+                    ratio, goal(ratio >= kPreviewGoal), median(r.toFile), largest(r.toFile));
         if (!r.saveStalls.empty())
             std::printf("%-16s   Save click -> side files, longest stall: max %.1f ms, median %.1f ms\n", "",
                         largest(r.saveStalls), median(r.saveStalls));
@@ -450,11 +465,12 @@ void printTable(const std::vector<ModeResult>& results, const QString& listed, d
         if (!r.error.isEmpty()) std::printf("%-16s   stopped: %s\n", "", qPrintable(r.error));
     }
     std::printf("stall: longest gap of the GUI thread's %d ms timer from the take-photo click until the result was\n"
-                "complete (files on disk; Id Card: the side on its tile); preview stall: the same\n"
-                "over the preview phase (outline detection on, no capture). shown/s: new camera frames the label\n"
-                "painted in the preview phase; ratio: shown/s over the rate the library alone handed out. to file:\n"
-                "click -> files on disk (Id Card: click for the back -> both side files, Save clicked as soon as the\n"
-                "back is on its tile).\n",
+                "complete (files on disk; Id Card: the side on its tile); preview stall: the same over the preview\n"
+                "phase (outline detection on, no capture). shown/s: new camera frames the label painted in the\n"
+                "preview phase; handed out/s: the frames the window's camera library handed out meanwhile (camera\n"
+                "samples read from the painted numbers x the library's share measured alone); ratio: shown / handed\n"
+                "out. to file: click -> files on disk (Id Card: click for the back -> both side files, Save clicked\n"
+                "as soon as the back is on its tile).\n",
                 kHeartbeatMs);
 }
 
@@ -526,7 +542,7 @@ int main(int argc, char** argv) {
     for (const ModeSpec* spec : modes) {
         QDir().mkpath(plainScenes(*spec));
         if (!QFile::copy(demoScenes + spec->scene, plainScenes(*spec) + "/" + spec->scene) ||
-            !numbered::writeScenes({demoScenes + spec->scene}, numberedScenes(*spec), kNumberedScenes)) {
+            !numbered::writeScenes({demoScenes + spec->scene}, numberedScenes(*spec))) {
             std::fprintf(stderr, "cannot prepare the demo scene %s%s\n", qPrintable(demoScenes), spec->scene);
             return 1;
         }
@@ -548,12 +564,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const numbered::LibraryFigures library = probe.measure(kWidth, kHeight, kMjpg, seconds);
-    if (library.framesPerSecond <= 0) {
+    if (library.framesPerSecond <= 0 || library.framesPerSample <= 0) {
         std::fprintf(stderr, "the camera library alone handed out no numbered frames\n");
         return 1;
     }
-    std::printf("camera library alone: %.2f frames/s, first frame after %lld ms; load average %s\n",
-                library.framesPerSecond, library.firstFrameMs, qPrintable(loadAverage()));
+    std::printf("camera library alone: %.2f frames/s, %.2f of the camera's samples, first frame after %lld ms; "
+                "load average %s\n",
+                library.framesPerSecond, library.framesPerSample, library.firstFrameMs, qPrintable(loadAverage()));
     std::fflush(stdout);
 
     const QString config = temp.filePath("Vellora.ini");
@@ -582,7 +599,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Bench bench(window, heartbeat, paints, listed);
+    Bench bench(window, heartbeat, paints, listed, library.framesPerSample);
     std::vector<ModeResult> results;
     for (const ModeSpec* spec : modes) {
         ModeResult result;
@@ -597,8 +614,9 @@ int main(int argc, char** argv) {
         if (spec->faceMatching)
             result.note += QStringLiteral("; after the captures: \"%1\"")
                                .arg(window.viceCamPreview()->tipLabel()->text());
-        std::printf("%-16s frames %d x %d; preview stall %.1f ms, shown %.2f/s; capture stalls", spec->title,
-                    bench.frame().width(), bench.frame().height(), result.previewStall, result.shownPerSecond);
+        std::printf("%-16s frames %d x %d; preview stall %.1f ms, shown %.2f/s of %.2f/s handed out; capture stalls",
+                    spec->title, bench.frame().width(), bench.frame().height(), result.previewStall,
+                    result.shownPerSecond, result.handedOutPerSecond);
         for (double ms : result.stalls) std::printf(" %.1f", ms);
         std::printf(" ms; to file");
         for (double ms : result.toFile) std::printf(" %.1f", ms);

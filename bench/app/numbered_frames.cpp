@@ -46,19 +46,28 @@ int sampleCode(const QImage& frame) {
     const double scale = double(frame.width()) / kSceneWidth;
     int code = 0;
     for (int bit = 0; bit < kBits; ++bit) {
-        const QPoint centre = codeSquare(bit, scale).center();
-        if (!frame.rect().contains(centre)) return -1;
-        const QRgb pixel = frame.pixel(centre);
-        const int grey = (qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3;
-        if (grey > 170) code |= 1 << bit;
-        else if (grey > 85) return -1;
+        // Nine points over the middle half of the square, all of one shade.
+        const QRect square = codeSquare(bit, scale);
+        int white = 0, black = 0;
+        for (int i = 1; i <= 3; ++i) {
+            for (int j = 1; j <= 3; ++j) {
+                const QPoint point(square.x() + square.width() * i / 4, square.y() + square.height() * j / 4);
+                if (!frame.rect().contains(point)) return -1;
+                const QRgb pixel = frame.pixel(point);
+                const int grey = (qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3;
+                if (grey > 170) ++white;
+                else if (grey < 85) ++black;
+            }
+        }
+        if (white == 9) code |= 1 << bit;
+        else if (black != 9) return -1;
     }
     return code;
 }
 
-bool writeScenes(const QStringList& sources, const QString& folder, int count) {
-    if (sources.isEmpty() || count < 2 || count > kCodes || !QDir().mkpath(folder)) return false;
-    for (int i = 0; i < count; ++i) {
+bool writeScenes(const QStringList& sources, const QString& folder) {
+    if (sources.isEmpty() || !QDir().mkpath(folder)) return false;
+    for (int i = 0; i < kCodes; ++i) {
         QImage scene(sources[i % sources.size()]);
         if (scene.isNull()) return false;
         if (scene.width() != kSceneWidth)

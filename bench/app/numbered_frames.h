@@ -25,14 +25,12 @@ constexpr int kSceneWidth = 1632;
 QRect codeSquare(int bit, double scale);
 
 // The number drawn into a frame (scaled as a whole, not cropped), or -1
-// when the squares are unreadable.
+// when a square is unreadable (grey, or not of one shade across its middle).
 int sampleCode(const QImage& frame);
 
-// Writes `count` numbered scenes 00.png, 01.png, ... (at most kCodes) into
-// folder, cycling through the pictures of sources. Fewer than kCodes are
-// quicker for the camera to prepare, but then the numbers tell a new frame
-// from a repeated one only (samplesBetween counts across the wrap wrongly).
-bool writeScenes(const QStringList& sources, const QString& folder, int count = kCodes);
+// Writes kCodes numbered scenes 00.png .. 31.png into folder, cycling
+// through the pictures of sources.
+bool writeScenes(const QStringList& sources, const QString& folder);
 
 // Samples advanced from one code to the next (0 when the same).
 int samplesBetween(int from, int to);
