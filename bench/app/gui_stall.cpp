@@ -317,7 +317,7 @@ public:
             return QStringLiteral("face matching did not start (tip: %1)")
                 .arg(window_.viceCamPreview()->tipLabel()->text());
         if (zone->pCombo_TakePhotoTimer->currentIndex() > 0) return QStringLiteral("a capture timer is set");
-        heartbeat_.idle(1000);  // the stream settles, the first detections run
+        heartbeat_.idle(700);  // the stream settles, the first detections run
         return QString();
     }
 
@@ -563,7 +563,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the camera library did not list the demo camera\n");
         return 1;
     }
-    const numbered::LibraryFigures library = probe.measure(kWidth, kHeight, kMjpg, seconds);
+    const numbered::LibraryFigures library = probe.measure(kWidth, kHeight, kMjpg, std::min(seconds, 3));
     if (library.framesPerSecond <= 0 || library.framesPerSample <= 0) {
         std::fprintf(stderr, "the camera library alone handed out no numbered frames\n");
         return 1;
