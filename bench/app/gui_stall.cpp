@@ -100,7 +100,9 @@ const ModeSpec kModes[] = {
 };
 
 QElapsedTimer g_clock;
-double now() { return g_clock.nsecsElapsed() / 1e6; }
+double now() {
+    return g_clock.nsecsElapsed() / 1e6;
+}
 
 // The system's load averages (1, 5, 15 minutes): the machine may be shared.
 QString loadAverage() {
@@ -156,7 +158,9 @@ public:
         return done();
     }
     // Runs the event loop for ms milliseconds.
-    void idle(int ms) { waitUntil([] { return false; }, ms); }
+    void idle(int ms) {
+        waitUntil([] { return false; }, ms);
+    }
 
     // Looks at the condition now (for signal handlers).
     void check() {
@@ -256,7 +260,11 @@ class Bench {
 public:
     Bench(MainWindow& window, Heartbeat& heartbeat, PaintCounter& paints, const QString& listed,
           double framesPerSample)
-        : window_(window), heartbeat_(heartbeat), paints_(paints), listed_(listed), framesPerSample_(framesPerSample) {
+        : window_(window),
+          heartbeat_(heartbeat),
+          paints_(paints),
+          listed_(listed),
+          framesPerSample_(framesPerSample) {
         bar_ = window.modeBar();
         QObject::connect(&window, &MainWindow::imageSaved, [this](const QString& path) {
             saved_ << path;
@@ -274,7 +282,8 @@ public:
         vellora::demo::DocumentCamera camera;
         camera.source = scenes.toStdString();
         camera.framesPerImage = 1;
-        if (!vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera", manifest.toStdString(), camera))
+        if (!vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera", manifest.toStdString(),
+                                          camera))
             return QStringLiteral("cannot write the camera manifest");
         if (zone->pCombo_Resolution->currentText() != listed_) {
             const int entry = zone->pCombo_Resolution->findText(listed_);
@@ -292,7 +301,8 @@ public:
 
         QTabBar* tabs = bar_->pTabWidget->tabBar();
         if (bar_->controlMode() != spec.tab)
-            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(spec.tab).center());
+            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                              tabs->tabRect(spec.tab).center());
         if (!heartbeat_.waitUntil([&] { return bar_->controlMode() == spec.tab; }))
             return QStringLiteral("the tab did not open");
         QCheckBox* direct = spec.tab == DocMode     ? bar_->pChk_DocSaveDirectly
@@ -300,14 +310,18 @@ public:
                             : spec.tab == SheetMode ? bar_->pChk_SheetSaveDirectly
                                                     : nullptr;
         if (direct != nullptr && !direct->isChecked()) QTest::mouseClick(direct, Qt::LeftButton);
-        if (direct != nullptr && !direct->isChecked()) return QStringLiteral("Save Directly is not checked");
+        if (direct != nullptr && !direct->isChecked())
+            return QStringLiteral("Save Directly is not checked");
         if (spec.tab == DocMode && bar_->docOutputKind() != CPreConfigBar::DocCut)
             return QStringLiteral("the cut document is not selected");
         // Face matching: the box clicked off and on again when the panel
         // stopped with the preview.
         QCheckBox* faces = bar_->pChk_IDFaceMatch;
-        const auto clickFaces = [&] { QTest::mouseClick(faces, Qt::LeftButton, {}, QPoint(6, faces->height() / 2)); };
-        if (spec.tab == IDMode && faces->isChecked() && spec.faceMatching && !window_.viceCamPreview()->running())
+        const auto clickFaces = [&] {
+            QTest::mouseClick(faces, Qt::LeftButton, {}, QPoint(6, faces->height() / 2));
+        };
+        if (spec.tab == IDMode && faces->isChecked() && spec.faceMatching &&
+            !window_.viceCamPreview()->running())
             clickFaces();
         if (spec.tab == IDMode && faces->isChecked() != spec.faceMatching) clickFaces();
         if (spec.tab == IDMode && faces->isChecked() != spec.faceMatching)
@@ -316,7 +330,8 @@ public:
             !heartbeat_.waitUntil([&] { return window_.viceCamPreview()->running(); }))
             return QStringLiteral("face matching did not start (tip: %1)")
                 .arg(window_.viceCamPreview()->tipLabel()->text());
-        if (zone->pCombo_TakePhotoTimer->currentIndex() > 0) return QStringLiteral("a capture timer is set");
+        if (zone->pCombo_TakePhotoTimer->currentIndex() > 0)
+            return QStringLiteral("a capture timer is set");
         heartbeat_.idle(700);  // the stream settles, the first detections run
         return QString();
     }
@@ -398,7 +413,10 @@ private:
         fileTime_ = -1;
         press();
         if (!heartbeat_.waitUntil([&] { return filesDone(files); }))
-            return QStringLiteral("%1 of %2 files within %3 s").arg(saved_.size()).arg(files).arg(kTimeoutMs / 1000);
+            return QStringLiteral("%1 of %2 files within %3 s")
+                .arg(saved_.size())
+                .arg(files)
+                .arg(kTimeoutMs / 1000);
         return checkJpeg(saved_);
     }
 
@@ -406,7 +424,8 @@ private:
     QString pressAndWaitForTile() {
         CImagePreview* tiles[] = {bar_->pTile_IDFront, bar_->pTile_IDBack};
         qint64 before[2];
-        for (int i = 0; i < 2; ++i) before[i] = tiles[i]->hasImage() ? tiles[i]->image()->cacheKey() : 0;
+        for (int i = 0; i < 2; ++i)
+            before[i] = tiles[i]->hasImage() ? tiles[i]->image()->cacheKey() : 0;
         fileTime_ = -1;
         press();
         const bool filled = heartbeat_.waitUntil([&] {
@@ -414,7 +433,8 @@ private:
                 if (tiles[i]->hasImage() && tiles[i]->image()->cacheKey() != before[i]) return true;
             return false;
         });
-        return filled ? QString() : QStringLiteral("no card tile filled within %1 s").arg(kTimeoutMs / 1000);
+        return filled ? QString()
+                      : QStringLiteral("no card tile filled within %1 s").arg(kTimeoutMs / 1000);
     }
 
     static QString checkJpeg(const QStringList& paths) {
@@ -435,18 +455,24 @@ private:
     double fileTime_ = -1;
 };
 
-const char* goal(bool met) { return met ? "met" : "MISSED"; }
+const char* goal(bool met) {
+    return met ? "met" : "MISSED";
+}
 
-void printTable(const std::vector<ModeResult>& results, const QString& listed, double libraryRate, int captures,
-                int seconds) {
-    std::printf("\nGUI-thread stalls, real window, demo camera MJPG %d x %d (listed \"%s\"), %d ms heartbeat; %d "
-                "captures and %d s of preview per mode; the camera library alone (no window) handed out %.2f "
-                "frames/s\n",
-                kWidth, kHeight, qPrintable(listed), kHeartbeatMs, captures, seconds, libraryRate);
-    std::printf("%-16s %9s %9s %6s | %9s %6s | %8s %8s %6s %6s | %9s %9s\n", "mode", "stall ms", "stall ms", "goal",
-                "preview", "goal", "shown/s", "handed", "ratio", "goal", "to file", "to file");
-    std::printf("%-16s %9s %9s %6s | %9s %6s | %8s %8s %6s %6s | %9s %9s\n", "", "max", "median", "<=50",
-                "stall ms", "<=50", "", "out/s", "", ">=.95", "median ms", "max ms");
+void printTable(const std::vector<ModeResult>& results, const QString& listed, double libraryRate,
+                int captures, int seconds) {
+    std::printf(
+        "\nGUI-thread stalls, real window, demo camera MJPG %d x %d (listed \"%s\"), %d ms "
+        "heartbeat; %d "
+        "captures and %d s of preview per mode; the camera library alone (no window) handed out "
+        "%.2f "
+        "frames/s\n",
+        kWidth, kHeight, qPrintable(listed), kHeartbeatMs, captures, seconds, libraryRate);
+    std::printf("%-16s %9s %9s %6s | %9s %6s | %8s %8s %6s %6s | %9s %9s\n", "mode", "stall ms",
+                "stall ms", "goal", "preview", "goal", "shown/s", "handed", "ratio", "goal",
+                "to file", "to file");
+    std::printf("%-16s %9s %9s %6s | %9s %6s | %8s %8s %6s %6s | %9s %9s\n", "", "max", "median",
+                "<=50", "stall ms", "<=50", "", "out/s", "", ">=.95", "median ms", "max ms");
     for (const ModeResult& r : results) {
         if (r.stalls.empty() && r.shownPerSecond <= 0) {
             std::printf("%-16s not measured: %s\n", r.spec->title, qPrintable(r.error));
@@ -454,24 +480,33 @@ void printTable(const std::vector<ModeResult>& results, const QString& listed, d
         }
         const double ratio = r.handedOutPerSecond > 0 ? r.shownPerSecond / r.handedOutPerSecond : 0;
         const double stallMax = largest(r.stalls);
-        std::printf("%-16s %9.1f %9.1f %6s | %9.1f %6s | %8.2f %8.2f %6.2f %6s | %9.1f %9.1f\n", r.spec->title,
-                    stallMax, median(r.stalls), r.stalls.empty() ? "-" : goal(stallMax <= kStallGoalMs),
-                    r.previewStall, goal(r.previewStall <= kStallGoalMs), r.shownPerSecond, r.handedOutPerSecond,
+        std::printf("%-16s %9.1f %9.1f %6s | %9.1f %6s | %8.2f %8.2f %6.2f %6s | %9.1f %9.1f\n",
+                    r.spec->title, stallMax, median(r.stalls),
+                    r.stalls.empty() ? "-" : goal(stallMax <= kStallGoalMs), r.previewStall,
+                    goal(r.previewStall <= kStallGoalMs), r.shownPerSecond, r.handedOutPerSecond,
                     ratio, goal(ratio >= kPreviewGoal), median(r.toFile), largest(r.toFile));
         if (!r.saveStalls.empty())
-            std::printf("%-16s   Save click -> side files, longest stall: max %.1f ms, median %.1f ms\n", "",
-                        largest(r.saveStalls), median(r.saveStalls));
+            std::printf(
+                "%-16s   Save click -> side files, longest stall: max %.1f ms, median %.1f ms\n",
+                "", largest(r.saveStalls), median(r.saveStalls));
         if (!r.note.isEmpty()) std::printf("%-16s   %s\n", "", qPrintable(r.note));
         if (!r.error.isEmpty()) std::printf("%-16s   stopped: %s\n", "", qPrintable(r.error));
     }
-    std::printf("stall: longest gap of the GUI thread's %d ms timer from the take-photo click until the result was\n"
-                "complete (files on disk; Id Card: the side on its tile); preview stall: the same over the preview\n"
-                "phase (outline detection on, no capture). shown/s: new camera frames the label painted in the\n"
-                "preview phase; handed out/s: the frames the window's camera library handed out meanwhile (camera\n"
-                "samples read from the painted numbers x the library's share measured alone); ratio: shown / handed\n"
-                "out. to file: click -> files on disk (Id Card: click for the back -> both side files, Save clicked\n"
-                "as soon as the back is on its tile).\n",
-                kHeartbeatMs);
+    std::printf(
+        "stall: longest gap of the GUI thread's %d ms timer from the take-photo click until the "
+        "result was\n"
+        "complete (files on disk; Id Card: the side on its tile); preview stall: the same over the "
+        "preview\n"
+        "phase (outline detection on, no capture). shown/s: new camera frames the label painted in "
+        "the\n"
+        "preview phase; handed out/s: the frames the window's camera library handed out meanwhile "
+        "(camera\n"
+        "samples read from the painted numbers x the library's share measured alone); ratio: shown "
+        "/ handed\n"
+        "out. to file: click -> files on disk (Id Card: click for the back -> both side files, "
+        "Save clicked\n"
+        "as soon as the back is on its tile).\n",
+        kHeartbeatMs);
 }
 
 }  // namespace
@@ -495,8 +530,10 @@ int main(int argc, char** argv) {
             bool ok = false;
             const int n = arg.toInt(&ok);
             if (!ok) {
-                std::fprintf(stderr, "usage: gui_stall [--mode doc|id|book|sheet|face|all] [--listed ENTRY] "
-                                     "[captures] [preview seconds]\n");
+                std::fprintf(
+                    stderr,
+                    "usage: gui_stall [--mode doc|id|book|sheet|face|all] [--listed ENTRY] "
+                    "[captures] [preview seconds]\n");
                 return 2;
             }
             numbers.push_back(n);
@@ -504,9 +541,11 @@ int main(int argc, char** argv) {
         }
         const size_t before = modes.size();
         for (const ModeSpec& spec : kModes)
-            if (mode == QLatin1String("all") || mode == QLatin1String(spec.key)) modes.push_back(&spec);
+            if (mode == QLatin1String("all") || mode == QLatin1String(spec.key))
+                modes.push_back(&spec);
         if (modes.size() == before) {
-            std::fprintf(stderr, "unknown mode %s (doc, id, book, sheet, face or all)\n", qPrintable(mode));
+            std::fprintf(stderr, "unknown mode %s (doc, id, book, sheet, face or all)\n",
+                         qPrintable(mode));
             return 2;
         }
     }
@@ -537,13 +576,18 @@ int main(int argc, char** argv) {
     const QString demoScenes = programDir + "/demo/camera/scenes/document/";
 
     // Per mode a folder with its scene alone and one with its numbered copies.
-    auto plainScenes = [&](const ModeSpec& spec) { return temp.filePath(QStringLiteral("plain/") + spec.key); };
-    auto numberedScenes = [&](const ModeSpec& spec) { return temp.filePath(QStringLiteral("numbered/") + spec.key); };
+    auto plainScenes = [&](const ModeSpec& spec) {
+        return temp.filePath(QStringLiteral("plain/") + spec.key);
+    };
+    auto numberedScenes = [&](const ModeSpec& spec) {
+        return temp.filePath(QStringLiteral("numbered/") + spec.key);
+    };
     for (const ModeSpec* spec : modes) {
         QDir().mkpath(plainScenes(*spec));
         if (!QFile::copy(demoScenes + spec->scene, plainScenes(*spec) + "/" + spec->scene) ||
             !numbered::writeScenes({demoScenes + spec->scene}, numberedScenes(*spec))) {
-            std::fprintf(stderr, "cannot prepare the demo scene %s%s\n", qPrintable(demoScenes), spec->scene);
+            std::fprintf(stderr, "cannot prepare the demo scene %s%s\n", qPrintable(demoScenes),
+                         spec->scene);
             return 1;
         }
     }
@@ -551,7 +595,8 @@ int main(int argc, char** argv) {
     vellora::demo::DocumentCamera camera;
     camera.source = numberedScenes(*modes.front()).toStdString();
     camera.framesPerImage = 1;
-    if (!vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera", manifest.toStdString(), camera)) {
+    if (!vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera", manifest.toStdString(),
+                                      camera)) {
         std::fprintf(stderr, "cannot write the camera manifest\n");
         return 1;
     }
@@ -563,14 +608,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the camera library did not list the demo camera\n");
         return 1;
     }
-    const numbered::LibraryFigures library = probe.measure(kWidth, kHeight, kMjpg, std::min(seconds, 3));
+    const numbered::LibraryFigures library =
+        probe.measure(kWidth, kHeight, kMjpg, std::min(seconds, 3));
     if (library.framesPerSecond <= 0 || library.framesPerSample <= 0) {
         std::fprintf(stderr, "the camera library alone handed out no numbered frames\n");
         return 1;
     }
-    std::printf("camera library alone: %.2f frames/s, %.2f of the camera's samples, first frame after %lld ms; "
-                "load average %s\n",
-                library.framesPerSecond, library.framesPerSample, library.firstFrameMs, qPrintable(loadAverage()));
+    std::printf(
+        "camera library alone: %.2f frames/s, %.2f of the camera's samples, first frame after %lld "
+        "ms; "
+        "load average %s\n",
+        library.framesPerSecond, library.framesPerSample, library.firstFrameMs,
+        qPrintable(loadAverage()));
     std::fflush(stdout);
 
     const QString config = temp.filePath("Vellora.ini");
@@ -609,24 +658,28 @@ int main(int argc, char** argv) {
         if (result.error.isEmpty()) result.error = bench.open(*spec, manifest, plainScenes(*spec));
         for (int i = 0; i < captures && result.error.isEmpty(); ++i) {
             const QString error = bench.capture(*spec, result);
-            if (!error.isEmpty()) result.error = QStringLiteral("capture %1: %2").arg(i + 1).arg(error);
+            if (!error.isEmpty())
+                result.error = QStringLiteral("capture %1: %2").arg(i + 1).arg(error);
         }
         if (spec->faceMatching)
             result.note += QStringLiteral("; after the captures: \"%1\"")
                                .arg(window.viceCamPreview()->tipLabel()->text());
-        std::printf("%-16s frames %d x %d; preview stall %.1f ms, shown %.2f/s of %.2f/s handed out; capture stalls",
-                    spec->title, bench.frame().width(), bench.frame().height(), result.previewStall,
-                    result.shownPerSecond, result.handedOutPerSecond);
+        std::printf(
+            "%-16s frames %d x %d; preview stall %.1f ms, shown %.2f/s of %.2f/s handed out; "
+            "capture stalls",
+            spec->title, bench.frame().width(), bench.frame().height(), result.previewStall,
+            result.shownPerSecond, result.handedOutPerSecond);
         for (double ms : result.stalls) std::printf(" %.1f", ms);
         std::printf(" ms; to file");
         for (double ms : result.toFile) std::printf(" %.1f", ms);
-        std::printf(" ms; load average %s%s%s\n", qPrintable(loadAverage()), result.error.isEmpty() ? "" : "; stopped: ",
-                    qPrintable(result.error));
+        std::printf(" ms; load average %s%s%s\n", qPrintable(loadAverage()),
+                    result.error.isEmpty() ? "" : "; stopped: ", qPrintable(result.error));
         std::fflush(stdout);
         results.push_back(result);
     }
     // Face matching off again before the window closes.
-    if (window.modeBar()->pChk_IDFaceMatch->isChecked()) window.modeBar()->pChk_IDFaceMatch->click();
+    if (window.modeBar()->pChk_IDFaceMatch->isChecked())
+        window.modeBar()->pChk_IDFaceMatch->click();
     printTable(results, listed, library.framesPerSecond, captures, seconds);
     window.Handle_CloseApp();
     return 0;

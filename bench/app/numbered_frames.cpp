@@ -29,7 +29,8 @@ int32_t countFrame(unsigned char* frame, int32_t width, int32_t height, int32_t)
     const QImage view(frame, width, height, width * 3, QImage::Format_RGB888);
     const int code = sampleCode(view);
     if (code >= 0) {
-        if (g_lastCode >= 0) g_samples.fetch_add(samplesBetween(g_lastCode, code), std::memory_order_relaxed);
+        if (g_lastCode >= 0)
+            g_samples.fetch_add(samplesBetween(g_lastCode, code), std::memory_order_relaxed);
         g_lastCode = code;
     }
     return 1;
@@ -38,7 +39,8 @@ int32_t countFrame(unsigned char* frame, int32_t width, int32_t height, int32_t)
 }  // namespace
 
 QRect codeSquare(int bit, double scale) {
-    return QRect(int((20 + bit * 140) * scale), int(20 * scale), int(kSquare * scale), int(kSquare * scale));
+    return QRect(int((20 + bit * 140) * scale), int(20 * scale), int(kSquare * scale),
+                 int(kSquare * scale));
 }
 
 int sampleCode(const QImage& frame) {
@@ -51,16 +53,21 @@ int sampleCode(const QImage& frame) {
         int white = 0, black = 0;
         for (int i = 1; i <= 3; ++i) {
             for (int j = 1; j <= 3; ++j) {
-                const QPoint point(square.x() + square.width() * i / 4, square.y() + square.height() * j / 4);
+                const QPoint point(square.x() + square.width() * i / 4,
+                                   square.y() + square.height() * j / 4);
                 if (!frame.rect().contains(point)) return -1;
                 const QRgb pixel = frame.pixel(point);
                 const int grey = (qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3;
-                if (grey > 170) ++white;
-                else if (grey < 85) ++black;
+                if (grey > 170)
+                    ++white;
+                else if (grey < 85)
+                    ++black;
             }
         }
-        if (white == 9) code |= 1 << bit;
-        else if (black != 9) return -1;
+        if (white == 9)
+            code |= 1 << bit;
+        else if (black != 9)
+            return -1;
     }
     return code;
 }
@@ -71,14 +78,16 @@ bool writeScenes(const QStringList& sources, const QString& folder) {
         QImage scene(sources[i % sources.size()]);
         if (scene.isNull()) return false;
         if (scene.width() != kSceneWidth)
-            scene = scene.scaled(kSceneWidth, kSceneWidth * 3 / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            scene = scene.scaled(kSceneWidth, kSceneWidth * 3 / 4, Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation);
         scene = scene.convertToFormat(QImage::Format_RGB888);
         QPainter painter(&scene);
         for (int bit = 0; bit < kBits; ++bit)
             painter.fillRect(codeSquare(bit, 1.0), (i >> bit) & 1 ? Qt::white : Qt::black);
         painter.end();
         // Quality 100: stored with the least compression, the quickest to write.
-        if (!scene.save(QString("%1/%2.png").arg(folder).arg(i, 2, 10, QChar('0')), "PNG", 100)) return false;
+        if (!scene.save(QString("%1/%2.png").arg(folder).arg(i, 2, 10, QChar('0')), "PNG", 100))
+            return false;
     }
     return true;
 }
@@ -90,17 +99,20 @@ int samplesBetween(int from, int to) {
 bool LibraryProbe::load(const QString& programDir, const QString& folder) {
     const QString copy = folder + "/ZELK_CamCtl_Probe.so";
     QFile::remove(copy);
-    if (!QFile::copy(CCameraInterface::LibraryPath(programDir, CCameraInterface::Role::MainCamera), copy))
+    if (!QFile::copy(CCameraInterface::LibraryPath(programDir, CCameraInterface::Role::MainCamera),
+                     copy))
         return false;
     library_.setFileName(copy);
     if (!library_.load()) return false;
     auto init = reinterpret_cast<decltype(&ZELK_Camctl_Init)>(library_.resolve("ZELK_Camctl_Init"));
-    auto devices =
-        reinterpret_cast<decltype(&ZELK_Camctl_GetDeviceList)>(library_.resolve("ZELK_Camctl_GetDeviceList"));
+    auto devices = reinterpret_cast<decltype(&ZELK_Camctl_GetDeviceList)>(
+        library_.resolve("ZELK_Camctl_GetDeviceList"));
     auto resolutions = reinterpret_cast<decltype(&ZELK_Camctl_GetResolutionList)>(
         library_.resolve("ZELK_Camctl_GetResolutionList"));
-    start_ = reinterpret_cast<decltype(&ZELK_Camctl_StartPreview)>(library_.resolve("ZELK_Camctl_StartPreview"));
-    stop_ = reinterpret_cast<decltype(&ZELK_Camctl_StopPreview)>(library_.resolve("ZELK_Camctl_StopPreview"));
+    start_ = reinterpret_cast<decltype(&ZELK_Camctl_StartPreview)>(
+        library_.resolve("ZELK_Camctl_StartPreview"));
+    stop_ = reinterpret_cast<decltype(&ZELK_Camctl_StopPreview)>(
+        library_.resolve("ZELK_Camctl_StopPreview"));
     if (!init || !devices || !resolutions || !start_ || !stop_) return false;
     const CameraInitConfig config = {1, 0, &countFrame};
     DeviceRecord list[4];
@@ -113,7 +125,9 @@ LibraryFigures LibraryProbe::measure(int width, int height, int formatCode, int 
     LibraryFigures figures;
     int entry = -1;
     for (int i = 0; i < modeCount_ && entry < 0; ++i) {
-        if (modes_[i].width == width && modes_[i].height == height && modes_[i].format == formatCode) entry = i;
+        if (modes_[i].width == width && modes_[i].height == height &&
+            modes_[i].format == formatCode)
+            entry = i;
     }
     g_lastCode = -1;  // no stream runs now
     if (entry < 0 || start_(0, entry) != 1) return figures;
