@@ -9,7 +9,7 @@
 // The window polls MJPG streams every 60 ms and YUY2 streams every 800 ms;
 // the table's "poll" column gives the interval each row ran with.
 // The measuring camera shows the demo scenes, one sample each, every scene
-// carrying its sample number (mod 32) as five black or white squares; so
+// carrying its sample number (numbered_frames.h); so
 // the number of camera samples between two shown frames is known, and with
 // it how many frames the library handed out that the window never showed.
 //
@@ -22,15 +22,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QLibrary>
-#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -40,6 +36,7 @@
 #include "ConfigStore.h"
 #include "MainWindow.h"
 #include "SettingsZone.h"
+#include "numbered_frames.h"
 
 namespace {
 
@@ -55,56 +52,9 @@ constexpr StreamFormat kFormats[] = {
 };
 constexpr int kCameraFps = 15;
 
-constexpr int kBits = 5;
-constexpr int kCodes = 1 << kBits;
-constexpr int kSceneWidth = 1632;
-constexpr int kSquare = 120;
-
-QRect codeSquare(int bit, double scale) {
-    return QRect(int((20 + bit * 140) * scale), int(20 * scale), int(kSquare * scale), int(kSquare * scale));
-}
-
-// The number drawn into a frame, or -1 when the squares are unreadable.
-int sampleCode(const QImage& frame) {
-    if (frame.isNull()) return -1;
-    const double scale = double(frame.width()) / kSceneWidth;
-    int code = 0;
-    for (int bit = 0; bit < kBits; ++bit) {
-        const QPoint centre = codeSquare(bit, scale).center();
-        if (!frame.rect().contains(centre)) return -1;
-        const QRgb pixel = frame.pixel(centre);
-        const int grey = (qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3;
-        if (grey > 170) code |= 1 << bit;
-        else if (grey > 85) return -1;
-    }
-    return code;
-}
-
-// The demo scenes with the sample numbers 0..15 drawn in.
-bool writeScenes(const QString& demoScenes, const QString& folder) {
-    QDir().mkpath(folder);
-    const QStringList names = QDir(demoScenes).entryList({"*.png"}, QDir::Files, QDir::Name);
-    if (names.isEmpty()) return false;
-    for (int i = 0; i < kCodes; ++i) {
-        QImage scene(demoScenes + "/" + names[i % names.size()]);
-        if (scene.isNull()) return false;
-        // The squares are drawn at the 4:3 scene size the decoder expects.
-        if (scene.width() != kSceneWidth)
-            scene = scene.scaled(kSceneWidth, kSceneWidth * 3 / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scene = scene.convertToFormat(QImage::Format_RGB888);
-        QPainter painter(&scene);
-        for (int bit = 0; bit < kBits; ++bit)
-            painter.fillRect(codeSquare(bit, 1.0), (i >> bit) & 1 ? Qt::white : Qt::black);
-        painter.end();
-        if (!scene.save(QString("%1/%2.png").arg(folder).arg(i, 2, 10, QChar('0')))) return false;
-    }
-    return true;
-}
-
-// Samples advanced from one code to the next (0 when the same).
-int samplesBetween(int from, int to) {
-    return ((to - from) % kCodes + kCodes) % kCodes;
-}
+using numbered::LibraryFigures;
+using numbered::sampleCode;
+using numbered::samplesBetween;
 
 // The demo camera at its formats, one numbered sample per scene.
 QString writeManifest(const QString& dir, const QString& scenes) {
@@ -134,97 +84,9 @@ Stats stats(std::vector<double> ms) {
 }
 
 // Phase 1: new frames per second as the library hands them out, counted by
-// its frame callback in a copy of the library of its own (the callback costs
-// nothing, so this is the camera's rate after the library's drop rule).
-std::atomic<int> g_delivered{0};
-std::atomic<int> g_samples{0};
-int g_lastCode = -1;  // capture thread only, while a stream runs
-
-int32_t countFrame(unsigned char* frame, int32_t width, int32_t height, int32_t) {
-    g_delivered.fetch_add(1, std::memory_order_relaxed);
-    // The library's frames are B, G, R; the squares are black or white.
-    const QImage view(frame, width, height, width * 3, QImage::Format_RGB888);
-    const int code = sampleCode(view);
-    if (code >= 0) {
-        if (g_lastCode >= 0) g_samples.fetch_add(samplesBetween(g_lastCode, code), std::memory_order_relaxed);
-        g_lastCode = code;
-    }
-    return 1;
-}
-
-struct LibraryFigures {
-    double framesPerSecond = -1;
-    double framesPerSample = 0;  // the share of camera samples handed out
-    qint64 firstFrameMs = -1;    // from the start to the first frame handed out
-};
-
-// A copy of the camera library of its own (a file of its own in folder, so
-// that its state is not shared with the window's copies, the second-camera
-// copy included), started in one format at a time while the window's
-// preview is closed.
-class LibraryProbe {
-public:
-    bool load(const QString& programDir, const QString& folder) {
-        const QString copy = folder + "/ZELK_CamCtl_Probe.so";
-        if (!QFile::copy(CCameraInterface::LibraryPath(programDir, CCameraInterface::Role::MainCamera), copy))
-            return false;
-        library_.setFileName(copy);
-        if (!library_.load()) return false;
-        auto init = reinterpret_cast<decltype(&ZELK_Camctl_Init)>(library_.resolve("ZELK_Camctl_Init"));
-        auto devices =
-            reinterpret_cast<decltype(&ZELK_Camctl_GetDeviceList)>(library_.resolve("ZELK_Camctl_GetDeviceList"));
-        auto resolutions = reinterpret_cast<decltype(&ZELK_Camctl_GetResolutionList)>(
-            library_.resolve("ZELK_Camctl_GetResolutionList"));
-        start_ = reinterpret_cast<decltype(&ZELK_Camctl_StartPreview)>(library_.resolve("ZELK_Camctl_StartPreview"));
-        stop_ = reinterpret_cast<decltype(&ZELK_Camctl_StopPreview)>(library_.resolve("ZELK_Camctl_StopPreview"));
-        if (!init || !devices || !resolutions || !start_ || !stop_) return false;
-        const CameraInitConfig config = {1, 0, &countFrame};
-        DeviceRecord list[4];
-        if (init(&config) != 1 || devices(list, 4) < 1) return false;
-        modeCount_ = resolutions(0, modes_, kMaxModes);
-        return modeCount_ > 0;
-    }
-
-    LibraryFigures measure(const StreamFormat& format, int seconds) {
-        LibraryFigures figures;
-        int entry = -1;
-        for (int i = 0; i < modeCount_ && entry < 0; ++i) {
-            if (modes_[i].width == format.width && modes_[i].height == format.height &&
-                modes_[i].format == format.code)
-                entry = i;
-        }
-        g_lastCode = -1;  // no stream runs now
-        if (entry < 0 || start_(0, entry) != 1) return figures;
-        // The camera makes its samples for the size first; then the stream
-        // settles.
-        const int first = g_delivered.load();
-        QElapsedTimer waiting;
-        waiting.start();
-        while (g_delivered.load() == first && waiting.elapsed() < 30000) QThread::msleep(1);
-        figures.firstFrameMs = waiting.elapsed();
-        while (g_delivered.load() - first < 3 && waiting.elapsed() < 30000) QThread::msleep(10);
-        QThread::msleep(1000);
-        QElapsedTimer clock;
-        const int before = g_delivered.load();
-        const int samplesBefore = g_samples.load();
-        clock.start();
-        QThread::msleep(seconds * 1000);
-        const int delivered = g_delivered.load() - before;
-        const int samples = g_samples.load() - samplesBefore;
-        figures.framesPerSecond = delivered * 1000.0 / clock.elapsed();
-        figures.framesPerSample = samples > 0 ? double(delivered) / samples : 0;
-        stop_();
-        return figures;
-    }
-
-private:
-    static constexpr int kMaxModes = 16;
-    QLibrary library_;
-    decltype(&ZELK_Camctl_StartPreview) start_ = nullptr;
-    decltype(&ZELK_Camctl_StopPreview) stop_ = nullptr;
-    ResolutionRecord modes_[kMaxModes] = {};
-    int modeCount_ = 0;
-};
+// its frame callback in a copy of the library of its own
+// (numbered::LibraryProbe; the callback costs nothing, so this is the
+// camera's rate after the library's drop rule).
 
 struct WindowFigures {
     double ticksPerSecond = 0;
@@ -471,12 +333,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const QString numbered = temp.filePath("scenes");
-    if (!writeScenes(scenes, numbered)) {
+    const QString numberedScenes = temp.filePath("scenes");
+    QStringList sources;
+    for (const QString& name : QDir(scenes).entryList({"*.png"}, QDir::Files, QDir::Name))
+        sources << scenes + "/" + name;
+    if (!numbered::writeScenes(sources, numberedScenes)) {
         std::fprintf(stderr, "cannot write the numbered scenes\n");
         return 1;
     }
-    const QString manifest = writeManifest(temp.path(), numbered);
+    const QString manifest = writeManifest(temp.path(), numberedScenes);
     qputenv("ZELK_CAMCTL_VIRTUAL", manifest.toUtf8());
     const QString config = temp.filePath("Vellora.ini");
     QFile::copy(programDir + "/Vellora.ini", config);
@@ -487,7 +352,7 @@ int main(int argc, char** argv) {
     settings.baseDir = temp.filePath("out") + "/";
     ConfigStore::save(settings, config);
 
-    LibraryProbe probe;
+    numbered::LibraryProbe probe;
     if (!probe.load(programDir, temp.path())) {
         std::fprintf(stderr, "the camera library did not list the demo camera\n");
         return 1;
@@ -513,7 +378,7 @@ int main(int argc, char** argv) {
         // The library alone first, with the window's preview closed.
         SettingsZone* zone = window.settingsZone();
         if (window.previewRunning()) zone->pBtn_OpenDevice->click();
-        row.library = probe.measure(format, seconds);
+        row.library = probe.measure(format.width, format.height, format.code, seconds);
         if (row.library.framesPerSecond <= 0) row.error = QStringLiteral("the camera library did not start it");
         if (row.error.isEmpty()) row.error = openFormat(window, format);
         if (row.error.isEmpty()) {
