@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPersistentModelIndex>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -51,6 +52,27 @@ QImage readThumbnail(const QString& path) {
     return image;
 }
 
+// Lays out an entry without a thumbnail as if it had one, with a blank
+// picture of the thumbnail box: the caption stays where it will be once the
+// thumbnail has arrived instead of jumping down.
+class EntryDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->features & QStyleOptionViewItem::HasDecoration) return;
+        static const QIcon blank = [] {
+            QPixmap pixmap(ImageList::kThumbWidth, ImageList::kThumbHeight);
+            pixmap.fill(Qt::transparent);
+            return QIcon(pixmap);
+        }();
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->icon = blank;
+    }
+};
+
 }  // namespace
 
 ImageList::ImageList(QWidget* parent) : QWidget(parent) {
@@ -70,6 +92,7 @@ ImageList::ImageList(QWidget* parent) : QWidget(parent) {
     list_->setFlow(QListView::LeftToRight);
     list_->setIconSize(QSize(kThumbWidth, kThumbHeight));
     list_->setSpacing(5);
+    list_->setItemDelegate(new EntryDelegate(list_));
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setStyleSheet(QStringLiteral(
         "QListWidget::item:selected{background:white; color:#28A4FF; border:1px solid white }"));

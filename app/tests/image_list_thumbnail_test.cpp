@@ -236,3 +236,30 @@ TEST_F(ThumbnailTest, BigPicturesAreDecodedAtTheThumbnailSize) {
         EXPECT_LT(grey, 175);
     }
 }
+
+// An entry waiting for its thumbnail is laid out as it will be with it: the
+// caption under the thumbnail box does not move when the picture arrives.
+TEST_F(ThumbnailTest, TheCaptionKeepsItsPlaceWhenTheThumbnailArrives) {
+    images_->resize(300, 400);
+    list_->setFocusPolicy(Qt::NoFocus);  // no focus frame around the caption
+    images_->show();
+    QListWidgetItem* item = images_->addEntry(picture("caption.png", QSize(60, 40), Qt::darkBlue));
+    list_->doItemsLayout();
+    const QRect rect = list_->visualItemRect(item);
+    ASSERT_EQ(rect.height(), ImageList::kEntryHeight);
+    const QRect caption(rect.left(), rect.bottom() - 15, rect.width(), 16);
+    const QImage waiting = list_->viewport()->grab(caption).toImage();
+    ASSERT_TRUE(item->icon().isNull());
+    ASSERT_TRUE(settled());
+    ASSERT_FALSE(item->icon().isNull());
+    const QImage arrived = list_->viewport()->grab(caption).toImage();
+
+    EXPECT_EQ(waiting, arrived);
+    // The caption is drawn there.
+    const QRgb background = arrived.pixel(0, 0);
+    bool drawn = false;
+    for (int y = 0; y < arrived.height() && !drawn; ++y) {
+        for (int x = 0; x < arrived.width() && !drawn; ++x) drawn = arrived.pixel(x, y) != background;
+    }
+    EXPECT_TRUE(drawn);
+}
