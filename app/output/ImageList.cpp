@@ -6,13 +6,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QIcon>
 #include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
+#include <QPersistentModelIndex>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "PictureReader.h"
 
@@ -29,11 +33,45 @@ QPushButton* makeButton(const QString& text, const char* name, QWidget* parent) 
     return button;
 }
 
-QImage readImage(const QString& path) {
+// The picture decoded at its thumbnail size: the reader scales while it
+// decodes (a JPEG is decoded at a fraction of its size), so a camera picture
+// of many megapixels is never held whole. Null for an unreadable or damaged
+// file.
+QImage readThumbnail(const QString& path) {
     PictureReader reader(path);
     reader.setDecideFormatFromContent(true);
-    return reader.read();
+    const QSize stored = reader.size();
+    if (!stored.isEmpty()) reader.setScaledSize(ImageList::thumbnailSize(stored));
+    QImage image = reader.read();
+    if (image.isNull() || reader.problem() != PictureReader::NoProblem) return QImage();
+    // A reader that could not tell the size before decoding gives the whole
+    // picture.
+    if (stored.isEmpty()) {
+        image = image.scaled(ImageList::thumbnailSize(image.size()), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    return image;
 }
+
+// Lays out an entry without a thumbnail as if it had one, with a blank
+// picture of the thumbnail box: the caption stays where it will be once the
+// thumbnail has arrived instead of jumping down.
+class EntryDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->features & QStyleOptionViewItem::HasDecoration) return;
+        static const QIcon blank = [] {
+            QPixmap pixmap(ImageList::kThumbWidth, ImageList::kThumbHeight);
+            pixmap.fill(Qt::transparent);
+            return QIcon(pixmap);
+        }();
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->icon = blank;
+    }
+};
 
 }  // namespace
 
@@ -54,6 +92,7 @@ ImageList::ImageList(QWidget* parent) : QWidget(parent) {
     list_->setFlow(QListView::LeftToRight);
     list_->setIconSize(QSize(kThumbWidth, kThumbHeight));
     list_->setSpacing(5);
+    list_->setItemDelegate(new EntryDelegate(list_));
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setStyleSheet(QStringLiteral(
         "QListWidget::item:selected{background:white; color:#28A4FF; border:1px solid white }"));
@@ -91,6 +130,18 @@ ImageList::ImageList(QWidget* parent) : QWidget(parent) {
     setStyleSheet(QStringLiteral(
         "QPushButton { padding: 2px 4px; }"
         "QListWidget#pQListWidget_ImageList { font-size: 11px; }"));
+
+    thumbnailPool_.setMaxThreadCount(1);
+}
+
+ImageList::~ImageList() {
+    thumbnailPool_.clear();
+    thumbnailPool_.waitForDone();
+}
+
+QSize ImageList::thumbnailSize(const QSize& picture) {
+    if (picture.isEmpty()) return QSize();
+    return picture.scaled(kThumbWidth, kThumbHeight, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 QImage ImageList::thumbnail(const QString& path) {
@@ -107,20 +158,14 @@ QImage ImageList::thumbnail(const QString& path) {
             source = candidate;
         }
     }
-    QImage image = readImage(source);
-    QImage scaled;
-    if (!image.isNull()) {
-        scaled = image.scaled(kThumbWidth, kThumbHeight, Qt::KeepAspectRatio, Qt::FastTransformation).copy();
-    }
+    const QImage image = readThumbnail(source);
     if (!copy.isEmpty() && !QFile::remove(copy)) qDebug() << "Fail to remove" << copy;
-    return scaled;
+    return image;
 }
 
 QListWidgetItem* ImageList::addEntry(const QString& path) {
-    const QImage thumb = thumbnail(path);
-    if (thumb.isNull()) qDebug() << "Fail to read the thumbnail of" << path;
-    auto* item = new QListWidgetItem(thumb.isNull() ? QIcon() : QIcon(QPixmap::fromImage(thumb)),
-                                     QFileInfo(path).fileName());
+    auto* item = new QListWidgetItem(QFileInfo(path).fileName());
+    item->setData(PathRole, path);
     item->setForeground(QColor(220, 220, 220));
     item->setSizeHint(QSize(kThumbWidth, kEntryHeight));
     item->setToolTip(QDir::toNativeSeparators(path));
@@ -128,11 +173,32 @@ QListWidgetItem* ImageList::addEntry(const QString& path) {
     list_->setAutoScroll(true);
     list_->scrollToBottom();
     list_->setAcceptDrops(false);
+    requestThumbnail(item, path);
     return item;
 }
 
+void ImageList::requestThumbnail(QListWidgetItem* item, const QString& path) {
+    // The entry is found again by a persistent index, which follows it while
+    // other entries come and go and turns invalid when it is removed or the
+    // list is cleared: a late thumbnail then lands nowhere.
+    const QPersistentModelIndex entry(list_->model()->index(list_->row(item), 0));
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, entry, path] {
+        const QImage thumb = watcher->result();
+        watcher->deleteLater();
+        --pendingThumbnails_;
+        if (thumb.isNull()) qDebug() << "Fail to read the thumbnail of" << path;
+        if (!thumb.isNull() && entry.isValid() && entry.data(PathRole).toString() == path) {
+            list_->item(entry.row())->setIcon(QIcon(QPixmap::fromImage(thumb)));
+        }
+        if (pendingThumbnails_ == 0) emit thumbnailsSettled();
+    });
+    ++pendingThumbnails_;
+    watcher->setFuture(QtConcurrent::run(&thumbnailPool_, &ImageList::thumbnail, path));
+}
+
 QString ImageList::pathOf(const QListWidgetItem* item) {
-    return item ? QDir::fromNativeSeparators(item->toolTip()) : QString();
+    return item ? item->data(PathRole).toString() : QString();
 }
 
 QList<QListWidgetItem*> ImageList::selectedEntries() const {

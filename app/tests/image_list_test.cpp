@@ -88,6 +88,10 @@ protected:
                            list_->viewport()->mapTo(&window, centreOf(row)));
     }
     void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Thumbnails are decoded on a worker and arrive later than their entries.
+    bool thumbnailsArrived(MainWindow& window) {
+        return waitFor([&] { return window.imageList()->pendingThumbnails() == 0; });
+    }
 
     QListWidget* list_ = nullptr;
 };
@@ -118,6 +122,7 @@ TEST_F(ImageListTest, EverySavedFileGetsAnEntryAGifThroughATemporaryCopy) {
 
     ASSERT_EQ(list_->count(), 3);
     EXPECT_EQ(zone->pTabWidget->currentWidget(), zone->pTab_ImageList);
+    ASSERT_TRUE(thumbnailsArrived(*window));
     const struct {
         QString path;
         QSize thumb;   // empty: no thumbnail
@@ -307,6 +312,46 @@ TEST_F(ImageListTest, DoubleClickOpensAnExistingFileDeleteRemovesFilesAndEntries
     press(window->imageList()->deleteButton());
     EXPECT_EQ(texts(list_), (QStringList{"a.jpg", "c.jpg"}));
     EXPECT_EQ(outputFiles(), (QStringList{"a.jpg", "c.jpg"}));
+}
+
+// Every action that needs an entry's file takes it from the path role: an
+// entry whose tool tip names another file still acts on its own file.
+TEST_F(ImageListTest, EntriesKeepTheirPathInARoleWhateverTheirToolTipSays) {
+    const QList<QUrl>& opened = opened_;
+    auto window = startWindow();
+    ImageList* images = window->imageList();
+    QStringList paths;
+    for (const char* name : {"back\\slash.png", "a space.png", "100% \xc3\xbc.png", "plain.png"}) {
+        paths << picture(QString::fromUtf8(name), QSize(40, 30), Qt::darkYellow);
+    }
+    const QString decoy = picture("decoy.png", QSize(40, 30), Qt::black);
+    addSaved(*window, paths);
+    ASSERT_EQ(list_->count(), paths.size());
+    for (int i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i].toStdString());
+        QListWidgetItem* item = list_->item(i);
+        EXPECT_EQ(item->data(ImageList::PathRole).toString(), paths[i]);
+        EXPECT_EQ(ImageList::pathOf(item), paths[i]);
+        EXPECT_EQ(item->toolTip(), QDir::toNativeSeparators(paths[i]));
+        EXPECT_EQ(item->text(), QFileInfo(paths[i]).fileName());
+        item->setToolTip(decoy);
+    }
+
+    list_->clearSelection();
+    ctrlClick({2, 0, 1});
+    EXPECT_EQ(images->selectedPaths(), (QStringList{paths[2], paths[0], paths[1]}));
+    press(images->copyButton());
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->urls(),
+              (QList<QUrl>{QUrl::fromLocalFile(paths[2]), QUrl::fromLocalFile(paths[0]),
+                           QUrl::fromLocalFile(paths[1])}));
+    doubleClick(*window, 3);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(paths[3])});
+
+    list_->clearSelection();
+    ctrlClick({0, 2});
+    press(images->deleteButton());
+    EXPECT_EQ(texts(list_), (QStringList{"a space.png", "plain.png"}));
+    EXPECT_EQ(outputFiles(), (QStringList{"a space.png", "decoy.png", "plain.png"}));
 }
 
 TEST_F(ImageListTest, PrintsOneFittedImagePerPageAtTheTopLeftOfThePrintableArea) {
