@@ -2,12 +2,18 @@
 // a page, an identity-card specimen, an open book or a QR-code sheet under it,
 // and a face for the second camera. Usage: make_demo_scenes <output folder>.
 // The book and the sheet are the camera-like drawings of demo/scenes.
+// `make_demo_scenes --handsfree <demo camera folder> <shipped manifest>` draws
+// the hands-free demos instead: their frames, a manifest each (the shipped
+// one, the document camera playing the frames as a sequence) and the list of
+// the steps that show a page at rest.
 #include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,8 +22,10 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 
+#include "HandsFreeScenes.h"
 #include "RealisticBook.h"
 #include "RealisticSheet.h"
+#include "demo_manifest.h"
 
 namespace {
 
@@ -235,11 +243,103 @@ cv::Mat qrSheet() {
     return vellora::scenes::drawQrSheet(kFullFrame, vellora::scenes::kDemoSheetSeed, options).image;
 }
 
+// Writes text to path through a temporary file renamed over it.
+bool writeText(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            std::remove(temporary.c_str());
+            std::fprintf(stderr, "make_demo_scenes: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        std::fprintf(stderr, "make_demo_scenes: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// One hands-free demo: frames as JPEG files under scenes/<name>/, the manifest
+// <name>.yml and the resting steps <name>.resting.yml, all in demoDir.
+class HandsFreeDemo {
+public:
+    HandsFreeDemo(std::string demoDir, std::string name)
+        : demoDir_(std::move(demoDir)), name_(std::move(name)) {
+        ::mkdir((demoDir_ + "/scenes").c_str(), 0755);
+        ::mkdir((demoDir_ + "/scenes/" + name_).c_str(), 0755);
+    }
+
+    bool add(const vellora::scenes::SequenceFrame& frame) {
+        char file[64];
+        std::snprintf(file, sizeof file, "%03zu-%s.jpg", camera_.sequence.size(),
+                      frame.resting ? "rest" : "motion");
+        const std::string relative = "scenes/" + name_ + "/" + file;
+        if (!cv::imwrite(demoDir_ + "/" + relative, frame.image, {cv::IMWRITE_JPEG_QUALITY, 92})) {
+            std::fprintf(stderr, "make_demo_scenes: cannot write %s/%s\n", demoDir_.c_str(),
+                         relative.c_str());
+            return false;
+        }
+        if (frame.resting) resting_.push_back(camera_.sequence.size());
+        camera_.sequence.push_back({relative, frame.seconds});
+        return true;
+    }
+
+    bool finish(const std::string& shippedManifest) {
+        std::ifstream in(shippedManifest, std::ios::binary);
+        std::ostringstream shipped;
+        shipped << in.rdbuf();
+        const std::string manifest = vellora::demo::manifestText(shipped.str(), "", camera_);
+        if (manifest.empty()) {
+            std::fprintf(stderr, "make_demo_scenes: %s has no document camera\n",
+                         shippedManifest.c_str());
+            return false;
+        }
+        std::ostringstream list;
+        list << "# The steps of " << name_ << ".yml (counted from 0) that show a page at rest:\n"
+             << "# what a capture of this demo should take, and the image it shows.\n"
+             << "manifest: \"" << name_ << ".yml\"\n"
+             << "steps: " << camera_.sequence.size() << "\n"
+             << "resting:\n";
+        for (size_t step : resting_) {
+            list << "  - { step: " << step << ", image: \"" << camera_.sequence[step].image
+                 << "\" }\n";
+        }
+        return writeText(demoDir_ + "/" + name_ + ".yml", manifest) &&
+               writeText(demoDir_ + "/" + name_ + ".resting.yml", list.str());
+    }
+
+private:
+    std::string demoDir_, name_;
+    vellora::demo::DocumentCamera camera_;
+    std::vector<size_t> resting_;
+};
+
+int drawHandsFree(const std::string& demoDir, const std::string& shippedManifest) {
+    ::mkdir(demoDir.c_str(), 0755);
+    HandsFreeDemo book(demoDir, "handsfree-book");
+    bool ok = vellora::scenes::drawBookTurning(
+                  kFullFrame, 12, [&](const auto& frame) { return book.add(frame); }) &&
+              book.finish(shippedManifest);
+    HandsFreeDemo sheets(demoDir, "handsfree-sheets");
+    ok = vellora::scenes::drawSheetPile(
+             kFullFrame, 6, [&](const auto& frame) { return sheets.add(frame); }) &&
+         sheets.finish(shippedManifest) && ok;
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--handsfree") return drawHandsFree(argv[2], argv[3]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_demo_scenes <output folder>\n");
+        std::fprintf(stderr,
+                     "usage: make_demo_scenes <output folder>\n"
+                     "       make_demo_scenes --handsfree <demo camera folder> <shipped manifest>\n");
         return 2;
     }
     const std::string out = argv[1];
