@@ -234,14 +234,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadManifest{"topLevelList", "- devices\n", "the manifest must be a map"},
         BadManifest{"nestedTooDeeply", "devices: " + std::string(5000, '[') + "\n",
                     "the manifest is nested too deeply"},
-        BadManifest{"capabilityLargerThanTheFrameBuffer",
-                    kHead + "    capabilities:\n      - { format: MJPG, width: 64, height: 48 }\n"
-                            "      - { format: MJPG, width: 8193, height: 8193 }\n",
-                    "line 8, column 9: devices[0].capabilities[1] is 8193 x 8193, larger than the frame "
-                    "buffer of a virtual camera holds (67108864 pixels)"},
-        BadManifest{"capabilityOfTwoGigapixels",
-                    kHead + "    capabilities:\n      - { format: YUY2, width: 2147483647, height: 1 }\n",
-                    "devices[0].capabilities[0] is 2147483647 x 1, larger than the frame buffer"},
+        BadManifest{
+            "capabilityLargerThanTheFrameBuffer",
+            kHead + "    capabilities:\n      - { format: MJPG, width: 64, height: 48 }\n"
+                    "      - { format: MJPG, width: 8193, height: 8193 }\n",
+            "line 8, column 9: devices[0].capabilities[1] is 8193 x 8193, larger than the frame "
+            "buffer of a virtual camera holds (67108864 pixels)"},
+        BadManifest{
+            "capabilityOfTwoGigapixels",
+            kHead + "    capabilities:\n      - { format: YUY2, width: 2147483647, height: 1 }\n",
+            "devices[0].capabilities[0] is 2147483647 x 1, larger than the frame buffer"},
         BadManifest{"sequenceWithSource",
                     kHead + "    source: a\n    sequence:\n      - { image: a.png, seconds: 1 }\n",
                     "line 8, column 7: devices[0].sequence cannot be given together with source"},
@@ -263,9 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "devices[0].sequence must be a list of at least one"},
         BadManifest{"stepWithoutImage", kHead + "    sequence:\n      - { seconds: 1 }\n",
                     "line 7, column 9: devices[0].sequence[0] needs an image and seconds"},
-        BadManifest{"stepWithoutSeconds",
-                    kHead + "    sequence:\n      - { image: a, seconds: 1 }\n      - { image: b }\n",
-                    "line 8, column 9: devices[0].sequence[1] needs an image and seconds"},
+        BadManifest{
+            "stepWithoutSeconds",
+            kHead + "    sequence:\n      - { image: a, seconds: 1 }\n      - { image: b }\n",
+            "line 8, column 9: devices[0].sequence[1] needs an image and seconds"},
         BadManifest{"stepEmptyImage", kHead + "    sequence: [ { image: \"\", seconds: 1 } ]\n",
                     "devices[0].sequence[0].image must name an image file"},
         BadManifest{"stepUnknownKey",

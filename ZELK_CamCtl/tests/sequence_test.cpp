@@ -111,8 +111,8 @@ TEST_P(SequenceStream, DeliversEachStepForItsFrames) {
         std::snprintf(name, sizeof name, "/frame%02d.ppm", i);
         images.push_back(folder + name);
     }
-    VirtualSource source(sequenceCamera(images, row.seconds, row.loop,
-                                        static_cast<int>(row.delivered.size())));
+    VirtualSource source(
+        sequenceCamera(images, row.seconds, row.loop, static_cast<int>(row.delivered.size())));
     Recorder recorder;
     ASSERT_TRUE(source.startStreaming(recorder.sink()));
     const std::vector<int> got = recorder.waitFor(row.delivered.size());
@@ -123,20 +123,25 @@ TEST_P(SequenceStream, DeliversEachStepForItsFrames) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, SequenceStream,
     ::testing::Values(
-        StreamRow{"heldAfterTheLastStep", {3, 7, 1}, {0.003, 0.001, 0.002}, false,
+        StreamRow{"heldAfterTheLastStep",
+                  {3, 7, 1},
+                  {0.003, 0.001, 0.002},
+                  false,
                   {3, 3, 3, 7, 1, 1, 1, 1, 1, 1, 1, 1}},
-        StreamRow{"looped", {3, 7, 1}, {0.003, 0.001, 0.002}, true,
+        StreamRow{"looped",
+                  {3, 7, 1},
+                  {0.003, 0.001, 0.002},
+                  true,
                   {3, 3, 3, 7, 1, 1, 3, 3, 3, 7, 1, 1, 3, 3, 3}},
-        StreamRow{"aStepShownAgainLater", {2, 5, 2}, {0.002, 0.002, 0.002}, false,
-                  {2, 2, 5, 5, 2, 2, 2}},
+        StreamRow{
+            "aStepShownAgainLater", {2, 5, 2}, {0.002, 0.002, 0.002}, false, {2, 2, 5, 5, 2, 2, 2}},
         // More steps than are prepared ahead, across the end of the sequence.
         StreamRow{"longerThanTheLookAhead",
                   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
                   {0.001, 0.001, 0.001, 0.001, 0.001, 0.001, 0.001, 0.001, 0.001, 0.002},
                   true,
                   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 0, 1}},
-        StreamRow{"aMissingImageIsGrey", {4, 99}, {0.002, 0.002}, false,
-                  {4, 4, 8, 8, 8}}),
+        StreamRow{"aMissingImageIsGrey", {4, 99}, {0.002, 0.002}, false, {4, 4, 8, 8, 8}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Stopping ends the stream at once even while the worker still prepares the
@@ -146,8 +151,8 @@ TEST(SequenceStream, StopsWhilePreparing) {
     camtest::TempDir dir;
     const std::string big = dir.file("big.ppm");
     camtest::writeImage(big, cv::Mat(1200, 1600, CV_8UC3, cv::Scalar(1, 2, 3)));
-    VirtualDevice d = sequenceCamera(std::vector<std::string>(10, big),
-                                     std::vector<double>(10, 0.001), true, 0);
+    VirtualDevice d =
+        sequenceCamera(std::vector<std::string>(10, big), std::vector<double>(10, 0.001), true, 0);
     d.capabilities = {{Subtype::MJPG, 3264, 2448}};
     for (int round = 0; round < 3; ++round) {
         VirtualSource source(d);

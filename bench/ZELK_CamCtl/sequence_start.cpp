@@ -3,6 +3,9 @@
 // of the same images (every image prepared before its first frame), and the
 // rate the sequence then keeps while its steps change every frame.
 // Usage: camctl_sequence_start [images] (100 by default).
+//    or: camctl_sequence_start <manifest> <width> <height>: the same for the
+//        first device of a manifest (a sequence camera) at that MJPG size,
+//        the rate taken over the whole sequence once.
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +20,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "virtual/virtual_manifest.h"
+#include "virtual/virtual_sequence.h"
 #include "virtual/virtual_source.h"
 
 using namespace zelk::camctl;
@@ -57,7 +62,28 @@ std::pair<double, double> measure(const VirtualDevice& device, int frames) {
 
 }  // namespace
 
+int playManifest(const std::string& path, int width, int height) {
+    std::vector<VirtualDevice> devices;
+    std::string error;
+    if (readVirtualManifest(path, devices, &error) != ManifestStatus::Read || devices.empty() ||
+        devices[0].sequence.empty()) {
+        std::fprintf(stderr, "%s: no sequence camera first (%s)\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    VirtualDevice device = devices[0];
+    device.capabilities = {{Subtype::MJPG, width, height}};
+    const SequenceTimeline timeline(device.sequence, device.fps, device.loop);
+    const auto [toFirst, rate] = measure(device, static_cast<int>(timeline.frames()));
+    std::printf(
+        "%s at MJPG %d x %d: %zu steps, %lld frames at %.1f fps asked: first frame after "
+        "%.3f s; %.1f frames/s over the sequence\n",
+        path.c_str(), width, height, device.sequence.size(),
+        static_cast<long long>(timeline.frames()), device.fps, toFirst, rate);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4) return playManifest(argv[1], std::atoi(argv[2]), std::atoi(argv[3]));
     const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 100;
     char folderName[] = "/tmp/camctl-sequence-XXXXXX";
     if (::mkdtemp(folderName) == nullptr) {
@@ -94,9 +120,10 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 3; ++round) {
         const auto [toFirst, rate] = measure(sequence, 20);
         firsts.push_back(toFirst);
-        std::printf("sequence of %d: first frame after %.3f s; then %.1f frames/s (15 asked, "
-                    "a new step every frame)\n",
-                    count, toFirst, rate);
+        std::printf(
+            "sequence of %d: first frame after %.3f s; then %.1f frames/s (15 asked, "
+            "a new step every frame)\n",
+            count, toFirst, rate);
     }
     VirtualDevice folder = device;
     folder.source = folderPath;

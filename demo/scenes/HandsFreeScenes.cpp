@@ -131,19 +131,24 @@ void drawTurningPage(cv::Mat& frame, const cv::Mat& shown, cv::Point2d gutterTop
     // Upright in the middle of the turn, the page still shows as a sliver.
     // (Standing on the gutter, it leans towards the left page.)
     const double sliver = 0.05 * height * lift;
-    const cv::Point2d leftward(-(gutterBottom - gutterTop).y / height, (gutterBottom - gutterTop).x / height);
+    const cv::Point2d leftward(-(gutterBottom - gutterTop).y / height,
+                               (gutterBottom - gutterTop).x / height);
     const auto reach = [&](cv::Point2d from, cv::Point2d to) {
         const double length = cv::norm(to - from);
-        return from + (length < sliver ? leftward : (to - from) / length) * std::max(length, sliver);
+        return from +
+               (length < sliver ? leftward : (to - from) / length) * std::max(length, sliver);
     };
     const cv::Point2d tTop = reach(gutterTop, edgeTop) + up;
     const cv::Point2d tBottom = reach(gutterBottom, edgeBottom) - up;
-    std::vector<cv::Point> page = {cv::Point(gutterTop), cv::Point((gutterTop + tTop) / 2 + up),
-                                   cv::Point(tTop), cv::Point(tBottom),
+    std::vector<cv::Point> page = {cv::Point(gutterTop),
+                                   cv::Point((gutterTop + tTop) / 2 + up),
+                                   cv::Point(tTop),
+                                   cv::Point(tBottom),
                                    cv::Point((gutterBottom + tBottom) / 2 - up),
                                    cv::Point(gutterBottom)};
     const cv::Point2d across = unit(tTop - gutterTop);
-    castShadow(frame, page, cv::Point(cvRound(across.x * 12 * pxPerMm * lift), cvRound(8 * pxPerMm)),
+    castShadow(frame, page,
+               cv::Point(cvRound(across.x * 12 * pxPerMm * lift), cvRound(8 * pxPerMm)),
                cvRound(8 * pxPerMm), 0.4);
     const cv::Rect box = cv::boundingRect(page) & cv::Rect(0, 0, frame.cols, frame.rows);
     if (box.empty()) return;
@@ -182,7 +187,8 @@ void drawHand(cv::Mat& image, cv::Point2d elbow, cv::Point2d tips, double pxPerM
         fingers.push_back(capsule(base, tip, 9 * mm, 7.5 * mm));
     }
     const cv::Point2d thumbBase = palm - n * (30 * mm) - d * (10 * mm);
-    fingers.push_back(capsule(thumbBase, thumbBase + unit(d - n * 0.9) * (62 * mm), 12 * mm, 9 * mm));
+    fingers.push_back(
+        capsule(thumbBase, thumbBase + unit(d - n * 0.9) * (62 * mm), 12 * mm, 9 * mm));
     parts.insert(parts.end(), fingers.begin(), fingers.end());
 
     for (const auto& p : parts) {
@@ -275,7 +281,8 @@ bool drawSheetPile(cv::Size size, int sheets, const FrameSink& sink,
     const cv::Point2d middle(size.width / 2.0, size.height / 2.0);
     for (int i = 0; i < sheets; ++i) {
         const cv::Mat sheet = printedSheet(mm, 401 + static_cast<uint32_t>(i));
-        const cv::Point2d rest = middle + cv::Point2d(uniform(rng, -14, 14), uniform(rng, -8, 8)) * mm;
+        const cv::Point2d rest =
+            middle + cv::Point2d(uniform(rng, -14, 14), uniform(rng, -8, 8)) * mm;
         const double turn = uniform(rng, -4, 4);
         // Slid in from the right, where the operator's hand comes from.
         const cv::Point2d start = rest + cv::Point2d(size.width * 0.8, uniform(rng, -40, 40) * mm);
@@ -286,7 +293,8 @@ bool drawSheetPile(cv::Size size, int sheets, const FrameSink& sink,
             const double t = frames == 1 ? 1.0 : std::min(1.0, double(j + 1) / (frames - 1));
             const double e = 1 - (1 - t) * (1 - t);
             const cv::Point2d centre = start + (rest - start) * e;
-            const auto corners = sheetCorners(sheet.size(), centre, startTurn + (turn - startTurn) * e);
+            const auto corners =
+                sheetCorners(sheet.size(), centre, startTurn + (turn - startTurn) * e);
             cv::Mat frame = pile.clone();
             placeSheet(frame, sheet, corners, mm);
             // The fingers on the sheet's right edge; in the last frame beside it.

@@ -21,10 +21,10 @@ struct SequenceFrame {
 using FrameSink = std::function<bool(const SequenceFrame&)>;
 
 struct HandsFreeTiming {
-    double restSeconds = 3.0;   // each page at rest
-    double motionSeconds = 0.2; // each motion frame
-    int motionFrames = 5;       // between two resting pages
-    double emptySeconds = 2.0;  // the empty desk before the first sheet
+    double restSeconds = 3.0;    // each page at rest
+    double motionSeconds = 0.2;  // each motion frame
+    int motionFrames = 5;        // between two resting pages
+    double emptySeconds = 2.0;   // the empty desk before the first sheet
 };
 
 // `spreads` resting spreads of one book (the same book, desk and light, other

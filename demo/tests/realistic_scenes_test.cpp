@@ -180,17 +180,22 @@ TEST_P(HandsFree, PagesRestWithoutAHandAndChangeWithOne) {
     EXPECT_FALSE(same(rests[0], rests[2])) << "three distinct pages";
     // The same drawing again, stopped by its sink after the first page.
     int calls = 0;
-    EXPECT_FALSE(row.draw(size, 3, [&](const auto&) { return ++calls < 1; }, timing));
+    EXPECT_FALSE(row.draw(
+        size, 3, [&](const auto&) { return ++calls < 1; }, timing));
     EXPECT_EQ(calls, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Demos, HandsFree,
-    ::testing::Values(
-        HandsFreeRow{"book", vellora::scenes::drawBookTurning,
-                     {true, false, false, true, false, false, true}, 3.0},
-        HandsFreeRow{"sheets", vellora::scenes::drawSheetPile,
-                     {false, false, false, true, false, false, true, false, false, true}, 2.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Demos, HandsFree,
+                         ::testing::Values(HandsFreeRow{"book",
+                                                        vellora::scenes::drawBookTurning,
+                                                        {true, false, false, true, false, false,
+                                                         true},
+                                                        3.0},
+                                           HandsFreeRow{"sheets",
+                                                        vellora::scenes::drawSheetPile,
+                                                        {false, false, false, true, false, false,
+                                                         true, false, false, true},
+                                                        2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

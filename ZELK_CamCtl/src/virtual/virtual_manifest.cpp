@@ -245,26 +245,25 @@ std::string absoluteIn(const std::string& baseDir, const std::string& path) {
 VirtualStep stepOf(const YAML::Node& node, const std::string& field, const std::string& baseDir) {
     VirtualStep step;
     bool image = false, seconds = false;
-    forEachField(node, field,
-                 [&](const std::string& key, const YAML::Node& v, const std::string& f) {
-                     if (key == "image") {
-                         const std::string path = textOf(v, f);
-                         if (path.empty()) reject(v, f, "must name an image file");
-                         step.image = absoluteIn(baseDir, path);
-                         image = true;
-                     } else if (key == "seconds") {
-                         step.seconds = realOf(v, f, 0, kMaxVirtualStepSeconds,
-                                               "above 0 to 86400");
-                         if (step.seconds <= 0) {
-                             reject(v, f, "must be a number from above 0 to 86400, not " +
-                                              quoted(v.Scalar()));
-                         }
-                         seconds = true;
-                     } else {
-                         return false;
-                     }
-                     return true;
-                 });
+    forEachField(
+        node, field, [&](const std::string& key, const YAML::Node& v, const std::string& f) {
+            if (key == "image") {
+                const std::string path = textOf(v, f);
+                if (path.empty()) reject(v, f, "must name an image file");
+                step.image = absoluteIn(baseDir, path);
+                image = true;
+            } else if (key == "seconds") {
+                step.seconds = realOf(v, f, 0, kMaxVirtualStepSeconds, "above 0 to 86400");
+                if (step.seconds <= 0) {
+                    reject(v, f,
+                           "must be a number from above 0 to 86400, not " + quoted(v.Scalar()));
+                }
+                seconds = true;
+            } else {
+                return false;
+            }
+            return true;
+        });
     if (!image || !seconds) reject(node, field, "needs an image and seconds");
     return step;
 }
@@ -286,8 +285,7 @@ VirtualDevice deviceOf(const YAML::Node& node, const std::string& field,
     VirtualDevice dev;
     bool name = false, path = false;
     // What a sequence excludes, and where each was given, for the errors.
-    bool source = false, colour = false, sequence = false, framesPerImage = false,
-         loop = false;
+    bool source = false, colour = false, sequence = false, framesPerImage = false, loop = false;
     YAML::Mark loopMark = YAML::Mark::null_mark();
     const auto exclusive = [&](const YAML::Node& v, const std::string& f, bool other,
                                const char* otherName) {

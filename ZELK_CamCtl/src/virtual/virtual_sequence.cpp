@@ -25,8 +25,7 @@ size_t SequenceTimeline::stepAt(int64_t frame) const {
         if (!loop_) return ends_.size() - 1;
         frame %= frames();
     }
-    return static_cast<size_t>(std::upper_bound(ends_.begin(), ends_.end(), frame) -
-                               ends_.begin());
+    return static_cast<size_t>(std::upper_bound(ends_.begin(), ends_.end(), frame) - ends_.begin());
 }
 
 SequenceSamples::SequenceSamples(const VirtualDevice& device, Subtype subtype, int32_t width,
@@ -69,13 +68,11 @@ std::shared_ptr<const PreparedImage> SequenceSamples::samples(size_t step) {
         const std::vector<size_t> keep = window();
         for (auto it = ready_.begin(); it != ready_.end();) {
             it = std::find(keep.begin(), keep.end(), it->first) == keep.end() ? ready_.erase(it)
-                                                                                : std::next(it);
+                                                                              : std::next(it);
         }
         changed_.notify_all();
     }
-    changed_.wait(lock, [&] {
-        return cancelled_ || !failure_.empty() || ready_.count(step) != 0;
-    });
+    changed_.wait(lock, [&] { return cancelled_ || !failure_.empty() || ready_.count(step) != 0; });
     if (cancelled_) return nullptr;
     if (ready_.count(step) == 0) throw std::runtime_error(failure_);
     return ready_.at(step);

@@ -116,7 +116,8 @@ void VirtualSource::deliver(const SampleSink& sink) {
     deliverFrames(sink, [&](int64_t k) {
         // Not owned: the images outlive the delivery.
         return std::shared_ptr<const PreparedImage>(
-            std::shared_ptr<const PreparedImage>(), &images[(k / device_.framesPerImage) % images.size()]);
+            std::shared_ptr<const PreparedImage>(),
+            &images[(k / device_.framesPerImage) % images.size()]);
     });
 }
 
