@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "virtual/virtual_manifest.h"
 #include "virtual_camera_fixture.h"
 
 namespace camtest {
@@ -412,6 +415,75 @@ namespace camtest {
 namespace {
 
 // The shipped demo manifest, as scripts/run uses it.
+// The hands-free demos the build draws: the shipped document camera's sizes,
+// playing once a sequence whose resting steps (listed beside it) alternate
+// with about a second of motion frames, every image present.
+TEST(DemoManifest, HandsFreeDemosRestAndMoveAsListed) {
+    struct Row {
+        const char* name;
+        size_t pages;
+        bool startsAtRest;
+    };
+    const Row rows[] = {{"handsfree-book", 12, true}, {"handsfree-sheets", 6, false}};
+    const std::string demo = vellora::testing::distDir() + "/demo/camera/";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string manifest = demo + r.name + ".yml";
+        if (!std::ifstream(manifest).good()) GTEST_SKIP() << "demo not part of this build";
+        std::vector<zelk::camctl::VirtualDevice> devices;
+        std::string error;
+        ASSERT_EQ(zelk::camctl::readVirtualManifest(manifest, devices, &error),
+                  zelk::camctl::ManifestStatus::Read)
+            << error;
+        ASSERT_FALSE(devices.empty());
+        const zelk::camctl::VirtualDevice& camera = devices[0];
+        EXPECT_EQ(camera.name, "Vellora Demo Document Camera");
+        EXPECT_FALSE(camera.loop);
+        std::set<std::pair<int, int>> mjpg;
+        for (const auto& c : camera.capabilities) {
+            if (c.subtype == zelk::camctl::Subtype::MJPG) mjpg.insert({c.width, c.height});
+        }
+        EXPECT_EQ(mjpg.count({3264, 2448}), 1u);
+        EXPECT_EQ(mjpg.count({1600, 1200}), 1u);
+
+        std::ifstream list(demo + r.name + ".resting.yml");
+        ASSERT_TRUE(list.good());
+        std::set<size_t> resting;
+        const std::regex entry(R"re(step: (\d+), image: "([^"]+)")re");
+        for (std::string line; std::getline(list, line);) {
+            std::smatch m;
+            if (!std::regex_search(line, m, entry)) continue;
+            const size_t step = std::stoul(m[1]);
+            ASSERT_LT(step, camera.sequence.size());
+            EXPECT_EQ(camera.sequence[step].image, demo + m[2].str()) << "step " << step;
+            resting.insert(step);
+        }
+        ASSERT_EQ(resting.size(), r.pages);
+        EXPECT_EQ(resting.count(0), r.startsAtRest ? 1u : 0u);
+        EXPECT_EQ(*resting.rbegin(), camera.sequence.size() - 1) << "the last page stays";
+        std::set<std::string> images;
+        double motion = 0;
+        for (size_t i = 0; i < camera.sequence.size(); ++i) {
+            const zelk::camctl::VirtualStep& step = camera.sequence[i];
+            EXPECT_TRUE(std::ifstream(step.image).good()) << step.image;
+            images.insert(step.image);
+            if (resting.count(i) != 0) {
+                EXPECT_GE(step.seconds, 2.5) << "step " << i;
+                if (i > 0) {
+                    EXPECT_GE(motion, 0.8) << "motion before step " << i;
+                    EXPECT_LE(motion, 1.5) << "motion before step " << i;
+                }
+                motion = 0;
+            } else if (i > 0 || r.startsAtRest) {
+                EXPECT_LE(step.seconds, 0.5) << "a motion frame is brief, step " << i;
+                EXPECT_GE(step.seconds * camera.fps, 1.5) << "and shown a few frames, step " << i;
+                motion += step.seconds;
+            }
+        }
+        EXPECT_EQ(images.size(), camera.sequence.size()) << "a frame of its own for each step";
+    }
+}
+
 TEST(DemoManifest, OffersTheLargeMjpgCameraAndASmallFaceCamera) {
     const std::string manifest = vellora::testing::distDir() + "/demo/camera/manifest.yml";
     if (!std::ifstream(manifest).good()) GTEST_SKIP() << "demo not part of this build";

@@ -123,6 +123,40 @@ TEST(ManifestReader, ReadsTheJsonTheTestsWrite) {
     EXPECT_EQ(devices[1].faults.shortSampleEvery, 5);
 }
 
+TEST(ManifestReader, ReadsASequenceOfStepsRelativeToTheManifest) {
+    camtest::TempDir dir;
+    const std::string path = writeFile(dir, "cams.yml",
+                                       "devices:\n"
+                                       "  - name: Book\n"
+                                       "    path: p\n"
+                                       "    fps: 15\n"
+                                       "    sequence:\n"
+                                       "      - { image: \"pages/rest-01.jpg\", seconds: 3 }\n"
+                                       "      - { image: /abs/turn.png, seconds: 0.2 }\n"
+                                       "      - image: pages/rest-02.jpg\n"
+                                       "        seconds: 86400\n"
+                                       "    loop: true\n"
+                                       "  - { name: Still, path: q, sequence: [ { image: a.png, "
+                                       "seconds: 1 } ] }\n");
+    std::vector<VirtualDevice> devices;
+    std::string error;
+    ASSERT_EQ(readVirtualManifest(path, devices, &error), ManifestStatus::Read) << error;
+    ASSERT_EQ(devices.size(), 2u);
+    const std::vector<VirtualStep>& steps = devices[0].sequence;
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].image, dir.path() + "/pages/rest-01.jpg");
+    EXPECT_DOUBLE_EQ(steps[0].seconds, 3);
+    EXPECT_EQ(steps[1].image, "/abs/turn.png");
+    EXPECT_DOUBLE_EQ(steps[1].seconds, 0.2);
+    EXPECT_EQ(steps[2].image, dir.path() + "/pages/rest-02.jpg");
+    EXPECT_DOUBLE_EQ(steps[2].seconds, 86400);
+    EXPECT_TRUE(devices[0].loop);
+    EXPECT_TRUE(devices[0].source.empty());
+    EXPECT_FALSE(devices[0].hasColour);
+    EXPECT_FALSE(devices[1].loop) << "a sequence plays once by default";
+    ASSERT_EQ(devices[1].sequence.size(), 1u);
+}
+
 struct BadManifest {
     const char* name;
     std::string text;
@@ -200,14 +234,63 @@ INSTANTIATE_TEST_SUITE_P(
         BadManifest{"topLevelList", "- devices\n", "the manifest must be a map"},
         BadManifest{"nestedTooDeeply", "devices: " + std::string(5000, '[') + "\n",
                     "the manifest is nested too deeply"},
-        BadManifest{"capabilityLargerThanTheFrameBuffer",
-                    kHead + "    capabilities:\n      - { format: MJPG, width: 64, height: 48 }\n"
-                            "      - { format: MJPG, width: 8193, height: 8193 }\n",
-                    "line 8, column 9: devices[0].capabilities[1] is 8193 x 8193, larger than the frame "
-                    "buffer of a virtual camera holds (67108864 pixels)"},
-        BadManifest{"capabilityOfTwoGigapixels",
-                    kHead + "    capabilities:\n      - { format: YUY2, width: 2147483647, height: 1 }\n",
-                    "devices[0].capabilities[0] is 2147483647 x 1, larger than the frame buffer"},
+        BadManifest{
+            "capabilityLargerThanTheFrameBuffer",
+            kHead + "    capabilities:\n      - { format: MJPG, width: 64, height: 48 }\n"
+                    "      - { format: MJPG, width: 8193, height: 8193 }\n",
+            "line 8, column 9: devices[0].capabilities[1] is 8193 x 8193, larger than the frame "
+            "buffer of a virtual camera holds (67108864 pixels)"},
+        BadManifest{
+            "capabilityOfTwoGigapixels",
+            kHead + "    capabilities:\n      - { format: YUY2, width: 2147483647, height: 1 }\n",
+            "devices[0].capabilities[0] is 2147483647 x 1, larger than the frame buffer"},
+        BadManifest{"sequenceWithSource",
+                    kHead + "    source: a\n    sequence:\n      - { image: a.png, seconds: 1 }\n",
+                    "line 8, column 7: devices[0].sequence cannot be given together with source"},
+        BadManifest{"sourceAfterSequence",
+                    kHead + "    sequence: [ { image: a.png, seconds: 1 } ]\n    source: a\n",
+                    "line 7, column 13: devices[0].source cannot be given together with sequence"},
+        BadManifest{"sequenceWithColour",
+                    kHead + "    colour: [ 1, 2, 3 ]\n    sequence: [ { image: a, seconds: 1 } ]\n",
+                    "devices[0].sequence cannot be given together with colour"},
+        BadManifest{"colourAfterSequence",
+                    kHead + "    sequence: [ { image: a, seconds: 1 } ]\n    colour: [ 1, 2, 3 ]\n",
+                    "devices[0].colour cannot be given together with sequence"},
+        BadManifest{"sequenceWithFramesPerImage",
+                    kHead + "    sequence: [ { image: a, seconds: 1 } ]\n    framesPerImage: 2\n",
+                    "devices[0].framesPerImage cannot be given together with sequence"},
+        BadManifest{"emptySequence", kHead + "    sequence: []\n",
+                    "line 6, column 15: devices[0].sequence must be a list of at least one"},
+        BadManifest{"sequenceAsAMap", kHead + "    sequence: { image: a, seconds: 1 }\n",
+                    "devices[0].sequence must be a list of at least one"},
+        BadManifest{"stepWithoutImage", kHead + "    sequence:\n      - { seconds: 1 }\n",
+                    "line 7, column 9: devices[0].sequence[0] needs an image and seconds"},
+        BadManifest{
+            "stepWithoutSeconds",
+            kHead + "    sequence:\n      - { image: a, seconds: 1 }\n      - { image: b }\n",
+            "line 8, column 9: devices[0].sequence[1] needs an image and seconds"},
+        BadManifest{"stepEmptyImage", kHead + "    sequence: [ { image: \"\", seconds: 1 } ]\n",
+                    "devices[0].sequence[0].image must name an image file"},
+        BadManifest{"stepUnknownKey",
+                    kHead + "    sequence:\n      - { image: a, seconds: 1, second: 2 }\n",
+                    "line 7, column 33: devices[0].sequence[0] has an unknown key \"second\""},
+        BadManifest{"stepNotAMap", kHead + "    sequence: [ a.png ]\n",
+                    "devices[0].sequence[0] must be a map"},
+        BadManifest{"secondsZero", kHead + "    sequence: [ { image: a, seconds: 0 } ]\n",
+                    "devices[0].sequence[0].seconds must be a number from above 0 to 86400, "
+                    "not \"0\""},
+        BadManifest{"secondsNegative", kHead + "    sequence: [ { image: a, seconds: -2 } ]\n",
+                    "devices[0].sequence[0].seconds must be a number from above 0"},
+        BadManifest{"secondsAbsurd", kHead + "    sequence: [ { image: a, seconds: 1e9 } ]\n",
+                    "devices[0].sequence[0].seconds must be a number from above 0 to 86400, "
+                    "not \"1e9\""},
+        BadManifest{"secondsWord", kHead + "    sequence: [ { image: a, seconds: soon } ]\n",
+                    "devices[0].sequence[0].seconds must be a number"},
+        BadManifest{"loopWithoutSequence", kHead + "    source: a\n    loop: true\n",
+                    "line 7, column 11: devices[0].loop needs a sequence to repeat"},
+        BadManifest{"loopWord",
+                    kHead + "    sequence: [ { image: a, seconds: 1 } ]\n    loop: often\n",
+                    "devices[0].loop must be 0, 1, true or false"},
         BadManifest{"unclosedFlowMap", "devices: [ {name: \"x\", \n  this is not : : yaml {{{\n",
                     "line "}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -252,6 +335,7 @@ TEST(ManifestReader, SeedCorpus) {
     const Row rows[] = {
         {"devices.yml", ManifestStatus::Read, 1},
         {"devices.json", ManifestStatus::Read, 1},
+        {"sequence.yml", ManifestStatus::Read, 1},
         {"regression-length-error.yml", ManifestStatus::Invalid, 0},
         {"regression-hang.yml", ManifestStatus::Invalid, 0},
         {"absent.yml", ManifestStatus::Missing, 0},

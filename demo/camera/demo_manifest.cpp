@@ -34,18 +34,29 @@ std::string manifestText(const std::string& shipped, const std::string& demoDir,
         if (startsWith(line, kDeviceStart)) inDocument = line == kDocumentName;
         const std::string key = line.substr(0, line.find(':') + 1);
         if (inDocument && key == "    source:") {
-            out << "    source: \"" << camera.source << "\"\n";
+            if (camera.sequence.empty()) {
+                out << "    source: \"" << camera.source << "\"\n";
+            } else {
+                out << "    sequence:\n";
+                for (const SequenceStep& step : camera.sequence) {
+                    out << "      - { image: \"" << step.image
+                        << "\", seconds: " << formatNumber(step.seconds) << " }\n";
+                }
+                if (camera.loop) out << "    loop: true\n";
+            }
             if (!camera.faults.empty()) out << "    faults: " << camera.faults << "\n";
             sourceSet = true;
         } else if (inDocument && key == "    fps:" && camera.fps > 0) {
             out << "    fps: " << formatNumber(camera.fps) << "\n";
+        } else if (inDocument && key == "    framesPerImage:" && !camera.sequence.empty()) {
+            continue;
         } else if (inDocument && key == "    framesPerImage:" && camera.framesPerImage > 0) {
             out << "    framesPerImage: " << camera.framesPerImage << "\n";
         } else if (key == "    source:") {
             // The other cameras' scenes, relative to the shipped manifest.
             const size_t quote = line.find('"');
             const std::string path = quote == std::string::npos ? std::string() : line.substr(quote + 1);
-            if (!path.empty() && path[0] != '/') {
+            if (!path.empty() && path[0] != '/' && !demoDir.empty()) {
                 out << "    source: \"" << demoDir << "/" << path << "\n";
             } else {
                 out << line << "\n";

@@ -370,13 +370,16 @@ BookScene drawOpenBook(cv::Size size, uint32_t seed, const BookOptions& options)
 
     // The two top pages.
     const double texScale = view.pxPerMm * 1.3;
-    const int folio = 2 * int(uniform(rng, 6, 180));
-    const cv::Scalar ink(uniform(rng, 25, 50), uniform(rng, 25, 45), uniform(rng, 25, 45));
-    const bool chapterLeft = coin(rng, 0.15), chapterRight = !chapterLeft && coin(rng, 0.2);
-    const int pictureOn = int(rng() % 4);  // 0: none, 1: left, 2: right, 3: none
+    Rng ownPagesRng(options.pages);
+    Rng& pagesRng = options.pages != 0 ? ownPagesRng : rng;
+    const int folio = 2 * int(uniform(pagesRng, 6, 180));
+    const cv::Scalar ink(uniform(pagesRng, 25, 50), uniform(pagesRng, 25, 45), uniform(pagesRng, 25, 45));
+    const bool chapterLeft = coin(pagesRng, 0.15), chapterRight = !chapterLeft && coin(pagesRng, 0.2);
+    const int pictureOn = int(pagesRng() % 4);  // 0: none, 1: left, 2: right, 3: none
     cv::Mat texture;
-    cv::hconcat(pageTexture(left, texScale, true, folio, paper, ink, chapterLeft, pictureOn == 1, rng),
-                pageTexture(right, texScale, false, folio + 1, paper, ink, chapterRight, pictureOn == 2, rng), texture);
+    cv::hconcat(pageTexture(left, texScale, true, folio, paper, ink, chapterLeft, pictureOn == 1, pagesRng),
+                pageTexture(right, texScale, false, folio + 1, paper, ink, chapterRight, pictureOn == 2, pagesRng),
+                texture);
     const double texW = left.W;  // the gutter's column in the texture (mm)
     const double aoDepth = uniform(rng, 0.45, 0.7), aoWidth = uniform(rng, 3.5, 8);
 

@@ -18,6 +18,10 @@ struct BookOptions {
     int desk = -1;        // -1: the seed decides; 0: dark desk; 1: wood
     bool camera = true;   // light falloff, noise and the JPEG round trip
     int jpegQuality = 85;
+    // 0: the seed decides the text of the two top pages; otherwise the seed
+    // of that text alone, the rest of the scene (book, desk, hands, light,
+    // noise) staying the seed's: the same book with another page open.
+    uint32_t pages = 0;
 };
 
 struct BookScene {

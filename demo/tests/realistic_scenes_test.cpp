@@ -1,5 +1,7 @@
 // The camera-like drawings: a seed always gives the same picture of the asked
-// size, and the QR codes drawn on a sheet are real codes of the listed texts.
+// size, the QR codes drawn on a sheet are real codes of the listed texts, a
+// book's pages change alone, and the hands-free sequences rest without a
+// hand and move with one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 
 #include <zbar.h>
 
+#include "HandsFreeScenes.h"
 #include "RealisticBook.h"
 #include "RealisticSheet.h"
 
@@ -76,5 +79,123 @@ TEST(RealisticScenes, PlainSheetCodesReadBackAsDrawn) {
         EXPECT_EQ(zbarTexts(sheet.image), drawn) << "seed " << seed;
     }
 }
+
+// Another page of the same book: only the two top pages change.
+TEST(RealisticScenes, PagesSeedChangesThePagesAlone) {
+    const cv::Size size(816, 612);
+    vellora::scenes::BookOptions options;
+    options.jpegQuality = 0;  // the round trip would spread a change over its blocks
+    EXPECT_TRUE(same(drawOpenBook(size, 5, options).image,
+                     [&] {
+                         vellora::scenes::BookOptions zero = options;
+                         zero.pages = 0;
+                         return drawOpenBook(size, 5, zero).image;
+                     }()))
+        << "0 keeps the seed's own pages";
+    options.pages = 1;
+    const vellora::scenes::BookScene one = drawOpenBook(size, 5, options);
+    options.pages = 2;
+    const vellora::scenes::BookScene two = drawOpenBook(size, 5, options);
+    EXPECT_FALSE(same(one.image, two.image));
+    // Outside the pages (widened by the lens softness) nothing changes.
+    cv::Mat pages(size, CV_8UC1, cv::Scalar(0));
+    for (const auto* outline : {&one.left, &one.right}) {
+        std::vector<cv::Point> corners;
+        for (const cv::Point2f& p : *outline) corners.emplace_back(cvRound(p.x), cvRound(p.y));
+        cv::fillConvexPoly(pages, corners, cv::Scalar(255));
+    }
+    // The page edges bow outwards between the corners: widen generously.
+    cv::dilate(pages, pages, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(41, 41)));
+    cv::Mat difference;
+    cv::absdiff(one.image, two.image, difference);
+    cv::cvtColor(difference, difference, cv::COLOR_BGR2GRAY);
+    difference.setTo(0, pages);
+    EXPECT_EQ(cv::countNonZero(difference), 0);
+    EXPECT_EQ(one.angle, two.angle);
+    EXPECT_EQ(one.right, two.right);
+}
+
+// Pixels of the drawn skin: warm and bright, unlike paper, print, desk or
+// the yellow sun of a printed picture.
+int skinPixels(const cv::Mat& bgr) {
+    int count = 0;
+    for (int y = 0; y < bgr.rows; ++y) {
+        for (int x = 0; x < bgr.cols; ++x) {
+            const cv::Vec3b p = bgr.at<cv::Vec3b>(y, x);
+            const int warm = p[2] - p[1], yellow = p[1] - p[0];
+            if (p[2] > 130 && warm > 35 && yellow > 10 && yellow < 60) ++count;
+        }
+    }
+    return count;
+}
+
+struct Sequence {
+    std::vector<vellora::scenes::SequenceFrame> frames;
+    vellora::scenes::FrameSink sink() {
+        return [this](const vellora::scenes::SequenceFrame& f) {
+            frames.push_back({f.image.clone(), f.seconds, f.resting});
+            return true;
+        };
+    }
+};
+
+struct HandsFreeRow {
+    const char* name;
+    bool (*draw)(cv::Size, int, const vellora::scenes::FrameSink&,
+                 const vellora::scenes::HandsFreeTiming&);
+    std::vector<bool> resting;  // of each frame, with 3 pages and 2 motion frames between
+    double firstSeconds;
+};
+
+class HandsFree : public ::testing::TestWithParam<HandsFreeRow> {};
+
+TEST_P(HandsFree, PagesRestWithoutAHandAndChangeWithOne) {
+    const HandsFreeRow& row = GetParam();
+    vellora::scenes::HandsFreeTiming timing;
+    timing.motionFrames = 2;
+    Sequence seq;
+    const cv::Size size(408, 306);
+    ASSERT_TRUE(row.draw(size, 3, seq.sink(), timing));
+    ASSERT_EQ(seq.frames.size(), row.resting.size());
+    EXPECT_DOUBLE_EQ(seq.frames[0].seconds, row.firstSeconds);
+    std::vector<cv::Mat> rests;
+    for (size_t i = 0; i < seq.frames.size(); ++i) {
+        const auto& f = seq.frames[i];
+        SCOPED_TRACE("frame " + std::to_string(i));
+        ASSERT_EQ(f.image.size(), size);
+        EXPECT_EQ(f.resting, bool(row.resting[i]));
+        if (i > 0) {
+            EXPECT_DOUBLE_EQ(f.seconds, f.resting ? timing.restSeconds : timing.motionSeconds);
+            EXPECT_FALSE(same(f.image, seq.frames[i - 1].image)) << "each frame changes the scene";
+        }
+        const int skin = skinPixels(f.image);
+        if (f.resting || i == 0) {
+            EXPECT_EQ(skin, 0) << "no hand over a page at rest";
+        } else {
+            EXPECT_GT(skin, size.area() / 100) << "a hand in each motion frame";
+        }
+        if (f.resting) rests.push_back(f.image);
+    }
+    ASSERT_EQ(rests.size(), 3u);
+    EXPECT_FALSE(same(rests[0], rests[2])) << "three distinct pages";
+    // The same drawing again, stopped by its sink after the first page.
+    int calls = 0;
+    EXPECT_FALSE(row.draw(
+        size, 3, [&](const auto&) { return ++calls < 1; }, timing));
+    EXPECT_EQ(calls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, HandsFree,
+                         ::testing::Values(HandsFreeRow{"book",
+                                                        vellora::scenes::drawBookTurning,
+                                                        {true, false, false, true, false, false,
+                                                         true},
+                                                        3.0},
+                                           HandsFreeRow{"sheets",
+                                                        vellora::scenes::drawSheetPile,
+                                                        {false, false, false, true, false, false,
+                                                         true, false, false, true},
+                                                        2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

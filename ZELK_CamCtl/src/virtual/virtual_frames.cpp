@@ -109,38 +109,49 @@ SampleBytes encodeYuy2(const cv::Mat& bgr) {
     return out;
 }
 
+PreparedImage prepareSample(const cv::Mat& image, const VirtualDevice& device, Subtype subtype,
+                            int32_t width, int32_t height) {
+    const cv::Mat frame = scaled(image, width, height);
+    PreparedImage p;
+    if (subtype == Subtype::YUY2) {
+        p.good = encodeYuy2(frame);
+    } else if (subtype == Subtype::MJPG) {
+        p.good = encodeJpeg(frame, device.jpegQuality);
+        if (device.faults.corruptJpegEvery > 0 && p.good.size() > 4) {
+            // Keep the start-of-image marker, scramble the rest.
+            p.corrupt = p.good;
+            for (size_t i = 2; i < p.corrupt.size(); ++i) p.corrupt[i] ^= 0x5A;
+        }
+        if (device.faults.truncatedJpegEvery > 0) {
+            p.truncated.assign(p.good.begin(), p.good.begin() + p.good.size() / 2);
+        }
+        if (device.faults.wrongSizeJpegEvery > 0) {
+            p.wrongSize =
+                encodeJpeg(scaled(image, width / 2 + 1, height / 2 + 1), device.jpegQuality);
+        }
+    } else {
+        // Uncompressed 24-bit bottom-up bitmap, rows padded to 4 bytes.
+        const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+        p.good.assign(stride * height, 0);
+        for (int r = 0; r < height; ++r) {
+            std::copy(frame.ptr(r), frame.ptr(r) + width * 3,
+                      p.good.data() + stride * (height - 1 - r));
+        }
+    }
+    return p;
+}
+
+cv::Mat loadImageOrGrey(const std::string& path) {
+    cv::Mat image = cv::imread(path, cv::IMREAD_COLOR);
+    if (image.empty()) image = cv::Mat(8, 8, CV_8UC3, cv::Scalar(128, 128, 128));
+    return image;
+}
+
 std::vector<PreparedImage> prepareSamples(const VirtualDevice& device, Subtype subtype,
                                           int32_t width, int32_t height) {
     std::vector<PreparedImage> prepared;
     for (const cv::Mat& image : loadSourceImages(device)) {
-        const cv::Mat frame = scaled(image, width, height);
-        PreparedImage p;
-        if (subtype == Subtype::YUY2) {
-            p.good = encodeYuy2(frame);
-        } else if (subtype == Subtype::MJPG) {
-            p.good = encodeJpeg(frame, device.jpegQuality);
-            if (device.faults.corruptJpegEvery > 0 && p.good.size() > 4) {
-                // Keep the start-of-image marker, scramble the rest.
-                p.corrupt = p.good;
-                for (size_t i = 2; i < p.corrupt.size(); ++i) p.corrupt[i] ^= 0x5A;
-            }
-            if (device.faults.truncatedJpegEvery > 0) {
-                p.truncated.assign(p.good.begin(), p.good.begin() + p.good.size() / 2);
-            }
-            if (device.faults.wrongSizeJpegEvery > 0) {
-                p.wrongSize =
-                    encodeJpeg(scaled(image, width / 2 + 1, height / 2 + 1), device.jpegQuality);
-            }
-        } else {
-            // Uncompressed 24-bit bottom-up bitmap, rows padded to 4 bytes.
-            const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-            p.good.assign(stride * height, 0);
-            for (int r = 0; r < height; ++r) {
-                std::copy(frame.ptr(r), frame.ptr(r) + width * 3,
-                          p.good.data() + stride * (height - 1 - r));
-            }
-        }
-        prepared.push_back(std::move(p));
+        prepared.push_back(prepareSample(image, device, subtype, width, height));
     }
     return prepared;
 }

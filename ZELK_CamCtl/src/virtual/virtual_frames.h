@@ -30,6 +30,14 @@ struct PreparedImage {
     SampleBytes good, corrupt, truncated, wrongSize;
 };
 
+// One image at the negotiated size as the samples of a stream.
+PreparedImage prepareSample(const cv::Mat& image, const VirtualDevice& device, Subtype subtype,
+                            int32_t width, int32_t height);
+
+// The image of a file; mid grey, as a camera without a usable source shows,
+// when it does not load.
+cv::Mat loadImageOrGrey(const std::string& path);
+
 std::vector<PreparedImage> prepareSamples(const VirtualDevice& device, Subtype subtype,
                                           int32_t width, int32_t height);
 

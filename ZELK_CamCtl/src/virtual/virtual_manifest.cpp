@@ -238,10 +238,59 @@ void faultsOf(const YAML::Node& node, const std::string& field, VirtualFaults& f
                  });
 }
 
+std::string absoluteIn(const std::string& baseDir, const std::string& path) {
+    return path.empty() || path[0] == '/' ? path : baseDir + "/" + path;
+}
+
+VirtualStep stepOf(const YAML::Node& node, const std::string& field, const std::string& baseDir) {
+    VirtualStep step;
+    bool image = false, seconds = false;
+    forEachField(
+        node, field, [&](const std::string& key, const YAML::Node& v, const std::string& f) {
+            if (key == "image") {
+                const std::string path = textOf(v, f);
+                if (path.empty()) reject(v, f, "must name an image file");
+                step.image = absoluteIn(baseDir, path);
+                image = true;
+            } else if (key == "seconds") {
+                step.seconds = realOf(v, f, 0, kMaxVirtualStepSeconds, "above 0 to 86400");
+                if (step.seconds <= 0) {
+                    reject(v, f,
+                           "must be a number from above 0 to 86400, not " + quoted(v.Scalar()));
+                }
+                seconds = true;
+            } else {
+                return false;
+            }
+            return true;
+        });
+    if (!image || !seconds) reject(node, field, "needs an image and seconds");
+    return step;
+}
+
+std::vector<VirtualStep> sequenceOf(const YAML::Node& node, const std::string& field,
+                                    const std::string& baseDir) {
+    if (!node.IsSequence() || node.size() == 0) {
+        reject(node, field, "must be a list of at least one { image, seconds } step");
+    }
+    std::vector<VirtualStep> steps;
+    for (size_t i = 0; i < node.size(); ++i) {
+        steps.push_back(stepOf(node[i], field + "[" + std::to_string(i) + "]", baseDir));
+    }
+    return steps;
+}
+
 VirtualDevice deviceOf(const YAML::Node& node, const std::string& field,
                        const std::string& baseDir) {
     VirtualDevice dev;
     bool name = false, path = false;
+    // What a sequence excludes, and where each was given, for the errors.
+    bool source = false, colour = false, sequence = false, framesPerImage = false, loop = false;
+    YAML::Mark loopMark = YAML::Mark::null_mark();
+    const auto exclusive = [&](const YAML::Node& v, const std::string& f, bool other,
+                               const char* otherName) {
+        if (other) reject(v, f, std::string("cannot be given together with ") + otherName);
+    };
     forEachField(
         node, field, [&](const std::string& key, const YAML::Node& v, const std::string& f) {
             if (key == "name") {
@@ -254,9 +303,22 @@ VirtualDevice deviceOf(const YAML::Node& node, const std::string& field,
                 // The slowest rate keeps the sample period within the clock's range.
                 dev.fps = realOf(v, f, 0.001, 1e6, "0.001 to 1000000");
             } else if (key == "source") {
-                const std::string source = textOf(v, f);
-                dev.source = source.empty() || source[0] == '/' ? source : baseDir + "/" + source;
+                exclusive(v, f, sequence, "sequence");
+                dev.source = absoluteIn(baseDir, textOf(v, f));
+                source = true;
+            } else if (key == "sequence") {
+                exclusive(v, f, source, "source");
+                exclusive(v, f, colour, "colour");
+                exclusive(v, f, framesPerImage, "framesPerImage");
+                dev.sequence = sequenceOf(v, f, baseDir);
+                sequence = true;
+            } else if (key == "loop") {
+                dev.loop = flagOf(v, f);
+                loop = true;
+                loopMark = v.Mark();
             } else if (key == "colour") {
+                exclusive(v, f, sequence, "sequence");
+                colour = true;
                 if (!v.IsSequence() || v.size() != 3) reject(v, f, "must be a list of B, G, R");
                 for (size_t i = 0; i < 3; ++i) {
                     dev.colour[i] = static_cast<uint8_t>(
@@ -264,7 +326,9 @@ VirtualDevice deviceOf(const YAML::Node& node, const std::string& field,
                 }
                 dev.hasColour = true;
             } else if (key == "framesPerImage") {
+                exclusive(v, f, sequence, "sequence (each step has its seconds)");
                 dev.framesPerImage = intOf(v, f, 1, kInt32Max);
+                framesPerImage = true;
             } else if (key == "jpegQuality") {
                 dev.jpegQuality = intOf(v, f, 1, 100);
             } else if (key == "frameLimit") {
@@ -291,6 +355,9 @@ VirtualDevice deviceOf(const YAML::Node& node, const std::string& field,
             return true;
         });
     if (!name || !path) reject(node, field, "needs a name and a path");
+    if (loop && !sequence) {
+        throw SchemaError(position(loopMark) + field + ".loop needs a sequence to repeat");
+    }
     return dev;
 }
 

@@ -29,12 +29,24 @@ struct VirtualFaults {
     int stopRefusals = 0;         // the first N stop requests do not complete
 };
 
+// One step of a sequence: an image shown for a time of the camera's own
+// frame clock.
+struct VirtualStep {
+    std::string image;  // absolute
+    double seconds = 0;
+};
+
+// The longest step a sequence may hold (a day): longer ones are typing errors.
+constexpr double kMaxVirtualStepSeconds = 86400;
+
 struct VirtualDevice {
     std::string name;
     std::string path;
     std::vector<StreamCapability> capabilities;
     double fps = 30.0;
     std::string source;  // image file or folder, absolute
+    std::vector<VirtualStep> sequence;  // instead of source: images shown in turn
+    bool loop = false;                  // after the last step, start again
     bool hasColour = false;
     uint8_t colour[3] = {0, 0, 0};  // B, G, R of a solid frame
     int framesPerImage = 1;

@@ -68,6 +68,7 @@ void VirtualSource::endStream() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopRequested_ = true;
+        if (sequence_ != nullptr) sequence_->cancel();
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
@@ -90,9 +91,37 @@ void VirtualSource::run(SampleSink sink) {
 }
 
 void VirtualSource::deliver(const SampleSink& sink) {
+    if (!device_.sequence.empty()) {
+        SequenceSamples sequence(device_, format_.subtype, format_.width, format_.height);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopRequested_) return;
+            sequence_ = &sequence;
+        }
+        const SequenceTimeline timeline(device_.sequence, device_.fps, device_.loop);
+        try {
+            deliverFrames(sink, [&](int64_t k) { return sequence.samples(timeline.stepAt(k)); });
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            sequence_ = nullptr;
+            throw;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        sequence_ = nullptr;
+        return;
+    }
     const std::vector<PreparedImage> images =
         prepareSamples(device_, format_.subtype, format_.width, format_.height);
     if (images.empty()) return;
+    deliverFrames(sink, [&](int64_t k) {
+        // Not owned: the images outlive the delivery.
+        return std::shared_ptr<const PreparedImage>(
+            std::shared_ptr<const PreparedImage>(),
+            &images[(k / device_.framesPerImage) % images.size()]);
+    });
+}
+
+void VirtualSource::deliverFrames(const SampleSink& sink, const SamplesOfFrame& samplesOf) {
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / device_.fps));
     const auto begin = std::chrono::steady_clock::now();
@@ -100,11 +129,14 @@ void VirtualSource::deliver(const SampleSink& sink) {
     const VirtualFaults& f = device_.faults;
     const auto every = [](int n, int64_t k) { return n > 0 && (k + 1) % n == 0; };
     for (int64_t k = 0; device_.frameLimit == 0 || k < device_.frameLimit; ++k) {
+        // Fetched before the wait, so that preparing it overlaps the frame period.
+        const std::shared_ptr<const PreparedImage> held = samplesOf(k);
+        if (!held) return;
+        const PreparedImage& image = *held;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (wake_.wait_until(lock, due, [this] { return stopRequested_; })) return;
         }
-        const PreparedImage& image = images[(k / device_.framesPerImage) % images.size()];
         const SampleBytes* sample = &image.good;
         if (every(f.corruptJpegEvery, k) && !image.corrupt.empty()) {
             sample = &image.corrupt;

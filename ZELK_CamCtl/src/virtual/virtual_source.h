@@ -3,11 +3,14 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "../capture_interface.h"
 #include "virtual_manifest.h"
+#include "virtual_sequence.h"
 
 namespace zelk::camctl {
 
@@ -31,6 +34,9 @@ private:
     void run(SampleSink sink);
     // Delivers samples until the frame limit or a stop request.
     void deliver(const SampleSink& sink);
+    // The samples frame k (0, 1, ...) shows; null ends the delivery.
+    using SamplesOfFrame = std::function<std::shared_ptr<const PreparedImage>(int64_t)>;
+    void deliverFrames(const SampleSink& sink, const SamplesOfFrame& samplesOf);
     void endStream();
     VirtualProperty* findProperty(PropertySet set, int32_t property);
 
@@ -40,6 +46,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopRequested_ = false;
+    SequenceSamples* sequence_ = nullptr;  // the running stream's, while it has one
     int stopRequests_ = 0;
     std::thread thread_;
 };
