@@ -1,0 +1,90 @@
+// The stillness watcher's state machine.
+#include "StillnessWatcher.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "FrameDifference.h"
+
+StillnessWatcher::StillnessWatcher(int settleMs) : settleMs_(std::max(0, settleMs)) {}
+
+void StillnessWatcher::setSettleMs(int ms) {
+    settleMs_ = std::max(0, ms);
+}
+
+void StillnessWatcher::reset() {
+    *this = StillnessWatcher(settleMs_);
+}
+
+bool StillnessWatcher::differsFromTaken(const GreyThumbnail& thumbnail) const {
+    return taken_.isNull() || changedShare(thumbnail, taken_) >= kChangedShare;
+}
+
+StillnessWatcher::Step StillnessWatcher::feed(const QImage& frame, qint64 timestampMs,
+                                              bool outlineFound) {
+    return feed(makeGreyThumbnail(frame), timestampMs, outlineFound);
+}
+
+StillnessWatcher::Step StillnessWatcher::feed(GreyThumbnail thumbnail, qint64 timestampMs,
+                                              bool outlineFound) {
+    lastMotion_ = changedShare(previous_, thumbnail);
+    const bool moving = lastMotion_ >= kChangedShare;
+    if (moving) {
+        // Any motion is a change; also a first frame, which has nothing to be
+        // still against yet.
+        still_ = false;
+        changePending_ = changePending_ || !previous_.isNull() || differsFromTaken(thumbnail);
+    } else if (!still_) {
+        // The picture has been at rest since the frame before.
+        still_ = true;
+        stillSinceMs_ = previousMs_;
+        anchor_ = previous_;
+    } else if (changedShare(anchor_, thumbnail) >= kChangedShare) {
+        // Crept away from where it came to rest: a new still period, and a
+        // change.
+        stillSinceMs_ = timestampMs;
+        anchor_ = thumbnail;
+        changePending_ = true;
+    }
+
+    if (still_ && !changePending_) {
+        if (differsFromTaken(thumbnail)) {
+            changePending_ = true;
+        } else {
+            // The captured page at rest: follow slow light changes so that
+            // minutes later it still reads as the same page.
+            taken_ = thumbnail;
+        }
+    }
+
+    Step step;
+    if (!changePending_) {
+        step.state = taken_.isNull() ? AutoCaptureState::Waiting : AutoCaptureState::Captured;
+    } else if (!outlineFound) {
+        step.state = AutoCaptureState::Waiting;
+    } else if (!still_) {
+        step.state = AutoCaptureState::Settling;
+    } else {
+        const qint64 restMs = std::max<qint64>(0, timestampMs - stillSinceMs_);
+        if (restMs < settleMs_) {
+            step.state = AutoCaptureState::Settling;
+            step.progress = double(restMs) / double(settleMs_);
+        } else if (!differsFromTaken(thumbnail)) {
+            // Back to the page that was taken last: nothing new.
+            changePending_ = false;
+            step.state = AutoCaptureState::Captured;
+        } else {
+            changePending_ = false;
+            taken_ = thumbnail;
+            step.state = AutoCaptureState::Captured;
+            step.capture = true;
+        }
+    }
+    if (step.state == AutoCaptureState::Captured && !step.capture) step.progress = 1.0;
+    if (step.capture) step.progress = 1.0;
+
+    previous_ = std::move(thumbnail);
+    previousMs_ = timestampMs;
+    step_ = step;
+    return step;
+}
