@@ -39,17 +39,24 @@ StillnessWatcher::Step StillnessWatcher::feed(GreyThumbnail thumbnail, qint64 ti
         still_ = true;
         stillSinceMs_ = previousMs_;
         anchor_ = previous_;
+    } else if (!changePending_) {
+        // Nothing to settle: the reference of a later still period is the
+        // picture of now, whatever the light did meanwhile.
+        anchor_ = thumbnail;
     } else if (changedShare(anchor_, thumbnail) >= kChangedShare) {
-        // Crept away from where it came to rest: a new still period, and a
-        // change.
+        // Crept away from where it came to rest: the still period starts
+        // again.
         stillSinceMs_ = timestampMs;
         anchor_ = thumbnail;
-        changePending_ = true;
     }
 
     if (still_ && !changePending_) {
         if (differsFromTaken(thumbnail)) {
+            // Changed without motion to speak of (it crept, or the light
+            // turned): it must hold still from now on.
             changePending_ = true;
+            stillSinceMs_ = timestampMs;
+            anchor_ = thumbnail;
         } else {
             // The captured page at rest: follow slow light changes so that
             // minutes later it still reads as the same page.
