@@ -28,23 +28,23 @@ struct XorShift {
 
 // Text lines of each page of a spread: their lengths and gaps come from the
 // spread number, so every spread looks different and the same spread alike.
-void drawPage(QPainter& p, const QRect& page, uint32_t seed) {
+void drawPage(QPainter& p, const QRectF& page, uint32_t seed) {
     XorShift rng{seed * 2654435761u + 1u};
     p.fillRect(page, kPaper);
-    int y = page.top() + 18;
+    double y = page.top() + 18;
     while (y < page.bottom() - 18) {
         const int r = int(rng.next() % 100);
         if (r < 12) {  // a paragraph gap
             y += 14;
             continue;
         }
-        const int left = page.left() + 16 + (r < 25 ? 14 : 0);
-        const int length = int(page.width() - 40 - (rng.next() % 90));
-        p.fillRect(QRect(left, y, std::max(20, length - (left - page.left() - 16)), 4), kInk);
+        const double left = page.left() + 16 + (r < 25 ? 14 : 0);
+        const double length = page.width() - 40 - (rng.next() % 90);
+        p.fillRect(QRectF(left, y, std::max(20.0, length - (left - page.left() - 16)), 4), kInk);
         y += 10;
     }
     // A block picture or heading on some pages.
-    if (seed % 3 == 0) p.fillRect(QRect(page.left() + 30, page.top() + 40, 90, 60), QColor(90, 110, 140));
+    if (seed % 3 == 0) p.fillRect(QRectF(page.left() + 30, page.top() + 40, 90, 60), QColor(90, 110, 140));
 }
 
 }  // namespace
@@ -54,18 +54,20 @@ QImage drawShot(const Shot& shot, unsigned noiseSeed) {
     image.fill(kDesk);
     {
         QPainter p(&image);
+        // Antialiased, so that a book moved by a fraction of a pixel looks so.
+        p.setRenderHint(QPainter::Antialiasing);
         if (shot.spread >= 0) {
-            const QRect book = kBook.translated(shot.bookShift, 0);
-            const QRect left(book.left(), book.top(), book.width() / 2, book.height());
-            const QRect right(book.left() + book.width() / 2, book.top(), book.width() / 2, book.height());
+            const QRectF book = QRectF(kBook).translated(shot.bookShift, 0);
+            const QRectF left(book.left(), book.top(), book.width() / 2, book.height());
+            const QRectF right(book.left() + book.width() / 2, book.top(), book.width() / 2, book.height());
             drawPage(p, left, uint32_t(2 * shot.spread));
             drawPage(p, right, uint32_t(2 * shot.spread + 1));
-            p.fillRect(QRect(book.center().x() - 2, book.top(), 4, book.height()), QColor(120, 115, 110));
+            p.fillRect(QRectF(book.center().x() - 2, book.top(), 4, book.height()), QColor(120, 115, 110));
             // Two fingers holding the page edges.
             p.setPen(Qt::NoPen);
             p.setBrush(kSkin);
-            p.drawEllipse(QRect(book.left() - 10, book.center().y() - 30, 26, 60));
-            p.drawEllipse(QRect(book.right() - 16, book.center().y() - 30, 26, 60));
+            p.drawEllipse(QRectF(book.left() - 10, book.center().y() - 30, 26, 60));
+            p.drawEllipse(QRectF(book.right() - 16, book.center().y() - 30, 26, 60));
         }
         if (shot.handX >= 0) {
             p.setPen(Qt::NoPen);
@@ -129,10 +131,11 @@ Timeline& Timeline::handPasses() {
     return turn(last().spread);
 }
 
-Timeline& Timeline::slide(int pixels) {
+Timeline& Timeline::slide(double pixels, double step) {
     Shot shot = last();
-    for (int i = 0; i < pixels; ++i) {
-        ++shot.bookShift;
+    const double end = shot.bookShift + pixels;
+    while (shot.bookShift + step <= end + 1e-9) {
+        shot.bookShift += step;
         add(shot);
     }
     return *this;

@@ -11,7 +11,7 @@ namespace autocapture_frames {
 // What one frame shows.
 struct Shot {
     int spread = -1;          // which spread of the book lies there; -1: empty desk
-    int bookShift = 0;        // the book moved right by this many pixels
+    double bookShift = 0;     // the book moved right by this many pixels
     int handX = -1;           // centre of the hand; -1: no hand
     bool outlineFound = false;
     // Sensor noise (on every frame, seeded by the frame number) and light:
@@ -43,8 +43,8 @@ public:
     Timeline& turn(int to);
     // The hand moves in and out again without touching the book.
     Timeline& handPasses();
-    // The book slides right by `pixels` one pixel a frame.
-    Timeline& slide(int pixels);
+    // The book slides right by `pixels`, `step` pixels a frame.
+    Timeline& slide(double pixels, double step = 1.0);
     // Light: from now on every shot gets this gain and offset ramp, from the
     // current values to these over the next `ms`.
     Timeline& lightRamp(double gain, double offset, int ms);

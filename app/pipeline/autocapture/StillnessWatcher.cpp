@@ -30,10 +30,10 @@ StillnessWatcher::Step StillnessWatcher::feed(GreyThumbnail thumbnail, qint64 ti
     lastMotion_ = changedShare(previous_, thumbnail);
     const bool moving = lastMotion_ >= kChangedShare;
     if (moving) {
-        // Any motion is a change; also a first frame, which has nothing to be
-        // still against yet.
+        // Any motion is a change. A first frame counts as motion: there is
+        // nothing yet to be still against.
         still_ = false;
-        changePending_ = changePending_ || !previous_.isNull() || differsFromTaken(thumbnail);
+        changePending_ = true;
     } else if (!still_) {
         // The picture has been at rest since the frame before.
         still_ = true;
@@ -87,8 +87,7 @@ StillnessWatcher::Step StillnessWatcher::feed(GreyThumbnail thumbnail, qint64 ti
             step.capture = true;
         }
     }
-    if (step.state == AutoCaptureState::Captured && !step.capture) step.progress = 1.0;
-    if (step.capture) step.progress = 1.0;
+    if (step.state == AutoCaptureState::Captured) step.progress = 1.0;
 
     previous_ = std::move(thumbnail);
     previousMs_ = timestampMs;
