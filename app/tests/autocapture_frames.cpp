@@ -44,7 +44,8 @@ void drawPage(QPainter& p, const QRectF& page, uint32_t seed) {
         y += 10;
     }
     // A block picture or heading on some pages.
-    if (seed % 3 == 0) p.fillRect(QRectF(page.left() + 30, page.top() + 40, 90, 60), QColor(90, 110, 140));
+    if (seed % 3 == 0)
+        p.fillRect(QRectF(page.left() + 30, page.top() + 40, 90, 60), QColor(90, 110, 140));
 }
 
 }  // namespace
@@ -59,10 +60,12 @@ QImage drawShot(const Shot& shot, unsigned noiseSeed) {
         if (shot.spread >= 0) {
             const QRectF book = QRectF(kBook).translated(shot.bookShift, 0);
             const QRectF left(book.left(), book.top(), book.width() / 2, book.height());
-            const QRectF right(book.left() + book.width() / 2, book.top(), book.width() / 2, book.height());
+            const QRectF right(book.left() + book.width() / 2, book.top(), book.width() / 2,
+                               book.height());
             drawPage(p, left, uint32_t(2 * shot.spread));
             drawPage(p, right, uint32_t(2 * shot.spread + 1));
-            p.fillRect(QRectF(book.center().x() - 2, book.top(), 4, book.height()), QColor(120, 115, 110));
+            p.fillRect(QRectF(book.center().x() - 2, book.top(), 4, book.height()),
+                       QColor(120, 115, 110));
             // Two fingers holding the page edges.
             p.setPen(Qt::NoPen);
             p.setBrush(kSkin);
@@ -82,7 +85,8 @@ QImage drawShot(const Shot& shot, unsigned noiseSeed) {
         for (int x = 0; x < image.width() * 3; ++x) {
             // Sum of four uniforms 0..7: close to normal, σ ≈ 4.6 levels.
             const uint32_t r = rng.next();
-            const int noise = int(r & 7u) + int((r >> 3) & 7u) + int((r >> 6) & 7u) + int((r >> 9) & 7u) - 14;
+            const int noise =
+                int(r & 7u) + int((r >> 3) & 7u) + int((r >> 6) & 7u) + int((r >> 9) & 7u) - 14;
             const double level = row[x] * shot.gain + shot.offset + noise;
             row[x] = uchar(std::clamp(int(level + 0.5), 0, 255));
         }

@@ -10,9 +10,9 @@ namespace autocapture_frames {
 
 // What one frame shows.
 struct Shot {
-    int spread = -1;          // which spread of the book lies there; -1: empty desk
-    double bookShift = 0;     // the book moved right by this many pixels
-    int handX = -1;           // centre of the hand; -1: no hand
+    int spread = -1;       // which spread of the book lies there; -1: empty desk
+    double bookShift = 0;  // the book moved right by this many pixels
+    int handX = -1;        // centre of the hand; -1: no hand
     bool outlineFound = false;
     // Sensor noise (on every frame, seeded by the frame number) and light:
     // each channel becomes level × gain + offset.

@@ -39,7 +39,8 @@ QImage patternFrame(int width, int height) {
     QImage image(width, height, QImage::Format_RGB888);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            image.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * 5 + y * 53) & 255, (x ^ y) & 255));
+            image.setPixel(x, y,
+                           qRgb((x * 37 + y * 11) & 255, (x * 5 + y * 53) & 255, (x ^ y) & 255));
         }
     }
     return image;
@@ -52,27 +53,29 @@ TEST(GreyThumbnailTest, MatchesAPlainEvaluationInEveryFrameFormat) {
     };
     const Row rows[] = {
         {3264 / 4, 2448 / 4, 320, 408, 306},  // step 2
-        {1603, 1201, 320, 320, 240},           // step 5, ragged rest left out
-        {641, 483, 320, 320, 241},             // rows not a multiple of 4 bytes
-        {319, 7, 320, 319, 7},                 // narrower than the target: step 1
+        {1603, 1201, 320, 320, 240},          // step 5, ragged rest left out
+        {641, 483, 320, 320, 241},            // rows not a multiple of 4 bytes
+        {319, 7, 320, 319, 7},                // narrower than the target: step 1
         {1, 1, 320, 1, 1},
-        {999, 999, 100, 111, 111},             // step 9
+        {999, 999, 100, 111, 111},  // step 9
     };
     for (const Row& row : rows) {
         const QImage rgb888 = patternFrame(row.width, row.height);
-        for (const QImage::Format format :
-             {QImage::Format_RGB888, QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB16}) {
+        for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB32,
+                                            QImage::Format_ARGB32, QImage::Format_RGB16}) {
             SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height) + " format " +
                          std::to_string(int(format)));
             const QImage frame = rgb888.convertToFormat(format);
             const GreyThumbnail thumbnail = makeGreyThumbnail(frame, row.targetWidth);
             ASSERT_EQ(thumbnail.width, row.expectedWidth);
             ASSERT_EQ(thumbnail.height, row.expectedHeight);
-            ASSERT_EQ(thumbnail.pixels.size(), size_t(row.expectedWidth) * size_t(row.expectedHeight));
+            ASSERT_EQ(thumbnail.pixels.size(),
+                      size_t(row.expectedWidth) * size_t(row.expectedHeight));
             // RGB16 loses bits on the way in; the reference reads the same
             // converted pixels.
-            const QImage reference = format == QImage::Format_RGB16 ? frame.convertToFormat(QImage::Format_RGB888)
-                                                                    : rgb888;
+            const QImage reference = format == QImage::Format_RGB16
+                                         ? frame.convertToFormat(QImage::Format_RGB888)
+                                         : rgb888;
             const int step = std::max(1, row.width / row.targetWidth);
             int mismatches = 0;
             for (int y = 0; y < thumbnail.height; ++y) {
@@ -124,7 +127,8 @@ TEST(FrameDifferenceTest, NoiseAndLightAreNoChangeAHandOrAnotherPageIs) {
         }
     }
     // Different sizes cannot be compared: all changed.
-    EXPECT_EQ(changedShare(before, makeGreyThumbnail(QImage(100, 100, QImage::Format_RGB888))), 1.0);
+    EXPECT_EQ(changedShare(before, makeGreyThumbnail(QImage(100, 100, QImage::Format_RGB888))),
+              1.0);
 }
 
 struct Capture {
@@ -144,8 +148,8 @@ WatchedRun feed(const Timeline& timeline, int settleMs = StillnessWatcher::kDefa
     const std::vector<Shot>& shots = timeline.shots();
     for (size_t i = 0; i < shots.size(); ++i) {
         const qint64 ms = qint64(i) * timeline.frameMs();
-        const StillnessWatcher::Step step =
-            watcher.feed(autocapture_frames::drawShot(shots[i], unsigned(i)), ms, shots[i].outlineFound);
+        const StillnessWatcher::Step step = watcher.feed(
+            autocapture_frames::drawShot(shots[i], unsigned(i)), ms, shots[i].outlineFound);
         if (step.capture) run.captures.push_back({i, ms});
         run.steps.push_back(step);
         run.motion.push_back(watcher.lastMotion());
@@ -178,7 +182,9 @@ TEST(StillnessWatcherTest, CapturesEachNewPageOnceAtRest) {
              for (int spread = 0; spread < 12; ++spread) t.turn(spread).rest(spread, 1500);
          },
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-        {"one spread resting 20 s", [](Timeline& t) { t.rest(-1, 500).turn(0).rest(0, 20000); }, {0}},
+        {"one spread resting 20 s",
+         [](Timeline& t) { t.rest(-1, 500).turn(0).rest(0, 20000); },
+         {0}},
         {"book already there at the start", [](Timeline& t) { t.rest(5, 3000); }, {5}},
         {"the same spread again after another",
          [](Timeline& t) { t.rest(0, 1500).turn(1).rest(1, 1500).turn(0).rest(0, 1500); },
@@ -207,7 +213,9 @@ TEST(StillnessWatcherTest, CapturesEachNewPageOnceAtRest) {
          },
          {0, 1, 2}},
         {"no outline, no capture; found later, taken at once",
-         [](Timeline& t) { t.outline(false).rest(-1, 500).turn(0).rest(0, 2000).outline(true).rest(0, 1000); },
+         [](Timeline& t) {
+             t.outline(false).rest(-1, 500).turn(0).rest(0, 2000).outline(true).rest(0, 1000);
+         },
          {0}},
     };
     for (const Row& row : rows) {
@@ -232,7 +240,8 @@ TEST(StillnessWatcherTest, CapturesEachNewPageOnceAtRest) {
             // began, or on the first frame with the outline after that.
             const bool outlineLate = c.frame > 0 && !shots[c.frame - 1].outlineFound;
             if (!outlineLate) {
-                EXPECT_LE(c.ms - qint64(rest) * kFrameMs, StillnessWatcher::kDefaultSettleMs + kFrameMs);
+                EXPECT_LE(c.ms - qint64(rest) * kFrameMs,
+                          StillnessWatcher::kDefaultSettleMs + kFrameMs);
             }
         }
     }
@@ -295,7 +304,8 @@ TEST(StillnessWatcherTest, SettleTimeAndReset) {
     std::vector<qint64> captures;
     for (qint64 ms = 0; ms <= 3000; ms += 100) {
         if (ms == 2000) watcher.reset();
-        if (watcher.feed(autocapture_frames::drawShot(page, unsigned(ms)), ms, true).capture) captures.push_back(ms);
+        if (watcher.feed(autocapture_frames::drawShot(page, unsigned(ms)), ms, true).capture)
+            captures.push_back(ms);
     }
     EXPECT_EQ(captures, (std::vector<qint64>{1000, 3000}));
 }

@@ -36,14 +36,16 @@ struct Signals {
     int captures = 0;
 
     explicit Signals(AutoCaptureWorker& worker) {
-        QObject::connect(&worker, &AutoCaptureWorker::stateChanged, &worker,
-                         [this](AutoCaptureState state, double p) {
-                             states.push_back(state);
-                             progress.push_back(p);
-                         },
-                         Qt::DirectConnection);
-        QObject::connect(&worker, &AutoCaptureWorker::captureRequested, &worker, [this] { ++captures; },
-                         Qt::DirectConnection);
+        QObject::connect(
+            &worker, &AutoCaptureWorker::stateChanged, &worker,
+            [this](AutoCaptureState state, double p) {
+                states.push_back(state);
+                progress.push_back(p);
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &worker, &AutoCaptureWorker::captureRequested, &worker, [this] { ++captures; },
+            Qt::DirectConnection);
     }
 };
 
@@ -80,20 +82,26 @@ TEST_F(AutoCaptureWorkerTest, FramesPostedFasterThanProcessedAreSkipped) {
     Signals got(worker);
     worker.start();
     QSemaphore entered, release;
-    QMetaObject::invokeMethod(&worker, [&] {
-        entered.release();
-        release.acquire();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &worker,
+        [&] {
+            entered.release();
+            release.acquire();
+        },
+        Qt::QueuedConnection);
     entered.acquire();
 
     for (int i = 0; i < 40; ++i) {
-        worker.submitFrame(pageFrame(unsigned(i), i % 2 ? QImage::Format_RGB32 : QImage::Format_RGB888), i * 20,
-                           true);
+        worker.submitFrame(
+            pageFrame(unsigned(i), i % 2 ? QImage::Format_RGB32 : QImage::Format_RGB888), i * 20,
+            true);
     }
     release.release();
-    ASSERT_TRUE(waitFor([&] { return worker.processedFrames() == 1 && got.states.size() == 1; }, true));
+    ASSERT_TRUE(
+        waitFor([&] { return worker.processedFrames() == 1 && got.states.size() == 1; }, true));
     // Nothing more is on its way.
-    QMetaObject::invokeMethod(&worker, [&] { entered.release(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &worker, [&] { entered.release(); }, Qt::QueuedConnection);
     entered.acquire();
     QCoreApplication::processEvents();
     EXPECT_EQ(worker.processedFrames(), 1);
@@ -122,7 +130,8 @@ TEST_F(AutoCaptureWorkerTest, StopResetsTheWatcher) {
     for (qint64 ms = 700; ms <= 1500; ms += 100) {
         submitAndWait(worker, pageFrame(unsigned(ms)), ms);
         const int before = got.captures;
-        ASSERT_TRUE(waitFor([&] { return got.progress.size() == size_t(7 + (ms - 600) / 100); }, true));
+        ASSERT_TRUE(
+            waitFor([&] { return got.progress.size() == size_t(7 + (ms - 600) / 100); }, true));
         if (got.captures > before) captureTimes.push_back(ms);
     }
     EXPECT_EQ(worker.processedFrames(), 16);
@@ -146,15 +155,19 @@ TEST_F(AutoCaptureWorkerTest, NothingOfAStoppedSessionArrives) {
     // A pending frame is dropped by stop().
     worker.start();
     QSemaphore entered, release;
-    QMetaObject::invokeMethod(&worker, [&] {
-        entered.release();
-        release.acquire();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &worker,
+        [&] {
+            entered.release();
+            release.acquire();
+        },
+        Qt::QueuedConnection);
     entered.acquire();
     worker.submitFrame(pageFrame(9), 1000, true);
     worker.stop();
     release.release();
-    QMetaObject::invokeMethod(&worker, [&] { entered.release(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &worker, [&] { entered.release(); }, Qt::QueuedConnection);
     entered.acquire();
     QCoreApplication::processEvents();
     EXPECT_EQ(worker.processedFrames(), 4);
@@ -162,7 +175,8 @@ TEST_F(AutoCaptureWorkerTest, NothingOfAStoppedSessionArrives) {
 
     // The same worker runs again after a start, with the settle time it was given.
     worker.start();
-    for (qint64 ms = 2000; ms <= 2300; ms += 100) submitAndWait(worker, pageFrame(unsigned(ms)), ms);
+    for (qint64 ms = 2000; ms <= 2300; ms += 100)
+        submitAndWait(worker, pageFrame(unsigned(ms)), ms);
     ASSERT_TRUE(waitFor([&] { return got.captures == 1; }, true));
     EXPECT_EQ(got.states.size(), 4u);
 }

@@ -80,11 +80,13 @@ struct NoiseFields {
 void drawHand(cv::Mat& bgr, int x) {
     const double s = bgr.cols / 3264.0;
     const cv::Point centre(x, bgr.rows / 2);
-    cv::ellipse(bgr, centre + cv::Point(int(40 * s), int(40 * s)), cv::Size(int(430 * s), int(620 * s)), 0, 0, 360,
-                cv::Scalar(20, 22, 25), cv::FILLED);
-    cv::ellipse(bgr, centre, cv::Size(int(420 * s), int(600 * s)), 0, 0, 360, cv::Scalar(130, 160, 205), cv::FILLED);
-    cv::rectangle(bgr, cv::Rect(x - int(300 * s), bgr.rows / 2, int(600 * s), bgr.rows), cv::Scalar(130, 160, 205),
-                  cv::FILLED);
+    cv::ellipse(bgr, centre + cv::Point(int(40 * s), int(40 * s)),
+                cv::Size(int(430 * s), int(620 * s)), 0, 0, 360, cv::Scalar(20, 22, 25),
+                cv::FILLED);
+    cv::ellipse(bgr, centre, cv::Size(int(420 * s), int(600 * s)), 0, 0, 360,
+                cv::Scalar(130, 160, 205), cv::FILLED);
+    cv::rectangle(bgr, cv::Rect(x - int(300 * s), bgr.rows / 2, int(600 * s), bgr.rows),
+                  cv::Scalar(130, 160, 205), cv::FILLED);
 }
 
 struct Setup {
@@ -100,7 +102,8 @@ void BM_Watcher(benchmark::State& state) {
     const size_t size = size_t(state.range(0));
     const bool rgb32 = state.range(1) == 1;
     const QImage& a = rgb32 ? g_setup->restA32[size] : g_setup->restA[size];
-    const QImage b = rgb32 ? g_setup->restB[size].convertToFormat(QImage::Format_RGB32) : g_setup->restB[size];
+    const QImage b =
+        rgb32 ? g_setup->restB[size].convertToFormat(QImage::Format_RGB32) : g_setup->restB[size];
     StillnessWatcher watcher;
     qint64 ms = 0;
     int n = 0;
@@ -114,17 +117,33 @@ void BM_Watcher(benchmark::State& state) {
 
 void BM_PeerScaledGrey(benchmark::State& state) {
     const QImage& frame = g_setup->restA[size_t(state.range(0))];
-    const Qt::TransformationMode mode = state.range(1) == 1 ? Qt::SmoothTransformation : Qt::FastTransformation;
+    const Qt::TransformationMode mode =
+        state.range(1) == 1 ? Qt::SmoothTransformation : Qt::FastTransformation;
     for (auto _ : state) {
-        const QImage grey = frame.scaledToWidth(320, mode).convertToFormat(QImage::Format_Grayscale8);
+        const QImage grey =
+            frame.scaledToWidth(320, mode).convertToFormat(QImage::Format_Grayscale8);
         benchmark::DoNotOptimize(grey.constBits());
     }
 }
 
-BENCHMARK(BM_Watcher)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PeerScaledGrey)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Watcher)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PeerScaledGrey)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // 12 page turns: what was captured, and when.
 void runPageTurns(cv::Size size) {
@@ -144,7 +163,8 @@ void runPageTurns(cv::Size size) {
             if (i == kHandFrames / 2) shown = next;
             cv::Mat bgr = shown.clone();
             drawHand(bgr, size.width + size.width / 10 - along * size.width / 9);
-            if (watcher.feed(toQImage(noise.apply(bgr, frame)), qint64(frame) * kFrameMs, true).capture) {
+            if (watcher.feed(toQImage(noise.apply(bgr, frame)), qint64(frame) * kFrameMs, true)
+                    .capture) {
                 ++captures;
                 ++duringMotion;
             }
@@ -170,11 +190,14 @@ void runPageTurns(cv::Size size) {
         sum += l;
     }
     const int goal = StillnessWatcher::kDefaultSettleMs + 300;
-    std::printf("Page turns %dx%d: pages captured %d / %d shown, captures %d, duplicates %d, during motion %d; "
-                "rest to capture mean %.0f ms, worst %lld ms (frame clock, %d fps; goal <= %d ms: %s)\n",
-                size.width, size.height, pagesTaken, kPages, captures, duplicates, duringMotion,
-                latencies.empty() ? 0.0 : double(sum) / double(latencies.size()), static_cast<long long>(worst),
-                kFps, goal, !latencies.empty() && worst <= goal ? "met" : "missed");
+    std::printf(
+        "Page turns %dx%d: pages captured %d / %d shown, captures %d, duplicates %d, during motion "
+        "%d; "
+        "rest to capture mean %.0f ms, worst %lld ms (frame clock, %d fps; goal <= %d ms: %s)\n",
+        size.width, size.height, pagesTaken, kPages, captures, duplicates, duringMotion,
+        latencies.empty() ? 0.0 : double(sum) / double(latencies.size()),
+        static_cast<long long>(worst), kFps, goal,
+        !latencies.empty() && worst <= goal ? "met" : "missed");
 }
 
 // Keeps the watcher's median times (milliseconds) for the share of a core:
@@ -188,8 +211,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[run.run_name.function_name + "/" + run.run_name.args] = {run.GetAdjustedCPUTime(),
-                                                                                  run.GetAdjustedRealTime()};
+                medians[run.run_name.function_name + "/" + run.run_name.args] = {
+                    run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
             }
         }
         RatioReporter::ReportRuns(runs);
@@ -203,10 +226,11 @@ void printShare(const CostReporter& reporter, const std::string& name, const cha
     // ms per frame x frames per s / 1000 ms x 100 %
     const double cpuShare = found->second.cpu * fps / 10.0;
     const double wallShare = found->second.real * fps / 10.0;
-    std::printf("Watcher %s at %d fps: %.3f ms CPU a frame, %.2f %% of one core (goal <= 10 %%: %s); "
-                "by wall time %.3f ms, %.2f %%\n",
-                what, fps, found->second.cpu, cpuShare, cpuShare <= 10.0 ? "met" : "missed", found->second.real,
-                wallShare);
+    std::printf(
+        "Watcher %s at %d fps: %.3f ms CPU a frame, %.2f %% of one core (goal <= 10 %%: %s); "
+        "by wall time %.3f ms, %.2f %%\n",
+        what, fps, found->second.cpu, cpuShare, cpuShare <= 10.0 ? "met" : "missed",
+        found->second.real, wallShare);
 }
 
 }  // namespace
@@ -221,8 +245,8 @@ int main(int argc, char** argv) {
         setup.restA32.push_back(setup.restA.back().convertToFormat(QImage::Format_RGB32));
     }
     const GreyThumbnail thumbnail = makeGreyThumbnail(setup.restA[0]);
-    std::printf("Thumbnail of %dx%d: %dx%d\n", setup.restA[0].width(), setup.restA[0].height(), thumbnail.width,
-                thumbnail.height);
+    std::printf("Thumbnail of %dx%d: %dx%d\n", setup.restA[0].width(), setup.restA[0].height(),
+                thumbnail.width, thumbnail.height);
 
     CostReporter reporter;
     if (!vellora::bench::runBenchmarks(argc, argv, reporter, true)) return 1;

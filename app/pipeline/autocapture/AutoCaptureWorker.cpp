@@ -67,7 +67,8 @@ void AutoCaptureWorker::processPending() {
         watcherSession_ = frame.session;
     }
     watcher_.setSettleMs(settleMs_.load());
-    const StillnessWatcher::Step step = watcher_.feed(frame.image, frame.timestampMs, frame.outlineFound);
+    const StillnessWatcher::Step step =
+        watcher_.feed(frame.image, frame.timestampMs, frame.outlineFound);
     frame.image = QImage();
     ++processed_;
     relay(frame.session, step);

@@ -55,7 +55,8 @@ GreyThumbnail sampleRgb32(const QImage& frame, int step) {
     uint8_t* dst = out.pixels.data();
     for (int y = 0; y < out.height; ++y) {
         const auto* top = reinterpret_cast<const QRgb*>(frame.constScanLine(y * step + taps.first));
-        const auto* bottom = reinterpret_cast<const QRgb*>(frame.constScanLine(y * step + taps.second));
+        const auto* bottom =
+            reinterpret_cast<const QRgb*>(frame.constScanLine(y * step + taps.second));
         for (int x = 0; x < out.width; ++x) {
             const int a = x * step + taps.first;
             const int b = x * step + taps.second;
