@@ -14,10 +14,15 @@
 // spread rests 1.5 s; fresh sensor noise on every frame, 15 frames a
 // second on the frame clock): pages captured / pages shown, duplicates,
 // captures during motion, and the time from the first frame at rest to the
-// capture on the frame clock (goal <= settle time + 300 ms).
+// capture on the frame clock (goal <= settle time + 300 ms); the worker's
+// part of that delay (the hops to its thread and back) is measured apart, on
+// the wall clock.
 //
 //   autocapture_cost [Google Benchmark options]
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QThread>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -28,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoCaptureWorker.h"
 #include "GreyThumbnail.h"
 #include "RealisticBook.h"
 #include "StillnessWatcher.h"
@@ -200,6 +206,44 @@ void runPageTurns(cv::Size size) {
         !latencies.empty() && worst <= goal ? "met" : "missed");
 }
 
+// The worker's part of the delay: from handing a frame over on this thread
+// to its state arriving back here (the hop to the worker thread, the
+// watcher, the hop back), for 60 frames at the frame rate.
+void measureWorkerHop(const QImage& frame, const char* what) {
+    AutoCaptureWorker worker;
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<double> hops;
+    qint64 sentNs = 0;
+    bool arrived = false;
+    QObject::connect(&worker, &AutoCaptureWorker::stateChanged, [&](AutoCaptureState, double) {
+        hops.push_back(double(clock.nsecsElapsed() - sentNs) / 1e6);
+        arrived = true;
+    });
+    worker.start();
+    for (int i = 0; i < 60; ++i) {
+        QThread::msleep(kFrameMs);
+        arrived = false;
+        sentNs = clock.nsecsElapsed();
+        worker.submitFrame(frame, qint64(i) * kFrameMs, true);
+        QElapsedTimer guard;
+        guard.start();
+        while (!arrived && guard.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+    }
+    worker.stop();
+    if (hops.empty()) {
+        std::printf("Worker %s: no state arrived\n", what);
+        return;
+    }
+    std::sort(hops.begin(), hops.end());
+    std::printf(
+        "Worker %s: frame handed over to state back on this thread: median %.2f ms, worst %.2f ms "
+        "(%zu of 60 frames)\n",
+        what, hops[hops.size() / 2], hops.back(), hops.size());
+}
+
 // Keeps the watcher's median times (milliseconds) for the share of a core:
 // the thread's CPU time, and the wall time (the same on an idle machine,
 // more when other processes take the core in between).
@@ -236,6 +280,7 @@ void printShare(const CostReporter& reporter, const std::string& name, const cha
 }  // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
     Setup setup;
     g_setup = &setup;
     for (const cv::Size& size : kSizes) {
@@ -261,6 +306,9 @@ int main(int argc, char** argv) {
     printShare(reporter, "BM_Watcher/0/1", "3264x2448 RGB32", kFps);
     printShare(reporter, "BM_Watcher/1/0", "1600x1200 RGB888", kFps);
     printShare(reporter, "BM_Watcher/1/0", "1600x1200 RGB888", 30);
+    std::printf("\n");
+    measureWorkerHop(setup.restA[0], "3264x2448");
+    measureWorkerHop(setup.restA[1], "1600x1200");
     std::printf("\n");
     for (const cv::Size& size : kSizes) runPageTurns(size);
     return 0;
