@@ -5,8 +5,8 @@
 #include "GreyThumbnail.h"
 
 // Grey levels a thumbnail pixel must move by to count as changed. Sensor
-// noise of a document camera is a few levels per pixel (σ about 3 to 5 with
-// MJPG artefacts); the thumbnail's four-sample mean halves it and the
+// noise of a document camera is typically a few levels per pixel (σ about 3
+// to 5 with MJPG artefacts); the thumbnail's four-sample mean halves it and the
 // difference of two frames brings it back up by √2, so σ is about 2 to 3.5
 // per difference: 12 lies beyond 3.5 σ, where noise flags well under 0.1 %
 // of the pixels, while a hand (skin against paper or desk) or the edge of a

@@ -29,9 +29,12 @@ enum class AutoCaptureState {
 //       was captured last (a hand passing over the page) takes nothing.
 // Stillness and sameness both mean "less than kChangedShare of the thumbnail
 // changed" (see changedShare): a hand, a turning page or a sheet being laid
-// down change several percent of the thumbnail; a twitching fingertip holding
-// a page or noise stays well under half a percent. Comparing with the first
-// still frame as well catches motion too slow to show between two frames.
+// down change several percent of the thumbnail, a book moved by 3 camera
+// pixels about 1 to 2 %, while sensor noise and a change of light over the
+// whole scene stay below a tenth of a percent. The margin below the
+// threshold leaves room for small motion that is no change of the page,
+// such as fingertips holding the page edges. Comparing with the first still
+// frame as well catches motion too slow to show between two frames.
 class StillnessWatcher {
 public:
     static constexpr int kDefaultSettleMs = 700;
