@@ -30,8 +30,8 @@ enum class AutoCaptureState {
 // Stillness and sameness both mean "less than kChangedShare of the thumbnail
 // changed" (see changedShare): a hand, a turning page or a sheet being laid
 // down change several percent of the thumbnail, a book shifted by one and a
-// half thumbnail pixels more than 1 %, while sensor noise and a change of light over the
-// whole scene stay below a tenth of a percent. The margin below the
+// half thumbnail pixels more than 1 %, while sensor noise and a change of
+// light over the whole scene stay below an eighth of a percent. The margin below the
 // threshold leaves room for small motion that is no change of the page,
 // such as fingertips holding the page edges. Comparing with the first still
 // frame as well catches motion too slow to show between two frames.
