@@ -39,6 +39,12 @@ struct AppConfig {
     // 1: the sheet tab reads QR codes with zbar and, where zbar finds none,
     // with zxing; 0 (and anything else): zbar alone. Read, never written.
     int qrSecondReader = 0;
+    // Hands-free capture in the document and the book tab: 1 on, 0 off. The
+    // settle time is how long the picture must hold still before it is
+    // taken, in milliseconds.
+    int autoCaptureDoc = 0;
+    int autoCaptureBook = 0;
+    int autoCaptureSettleMs = 700;
     bool rememberLastSelection = true;
     bool firstStart = true;
     bool extendedModeBar = false;

@@ -86,6 +86,12 @@ const StoredKey kKeys[] = {
     {"/Software/DocRotateAngle", nullptr, &AppConfig::docRotateAngle, orValue(0, 0, 270, 90)},
     {"/Software/BaseDir", &AppConfig::baseDir, nullptr},
     {"/Software/NamePre", &AppConfig::namePrefix, nullptr, Range(), false, &IsSafeNamePrefix},
+    // Check boxes: anything but 0 or 1 leaves hands-free capture off.
+    {"/Software/AutoCaptureDoc", nullptr, &AppConfig::autoCaptureDoc, orDefault(0, 1)},
+    {"/Software/AutoCaptureBook", nullptr, &AppConfig::autoCaptureBook, orDefault(0, 1)},
+    // Shorter than 0.2 s takes pages still being laid down; longer than 5 s
+    // is no longer hands-free.
+    {"/Software/AutoCaptureSettleMs", nullptr, &AppConfig::autoCaptureSettleMs, clampTo(200, 5000)},
     {"/Software/QrSecondReader", nullptr, &AppConfig::qrSecondReader, Range(), true},
 };
 const QString kFirstStartKey = QStringLiteral("/Software/isFristStart");

@@ -123,6 +123,12 @@ TEST_F(ConfigStoreTest, RoundTripOverEveryStoredKey) {
          [base](const AppConfig& c) { return c.baseDir == base; }},
         {"NamePre", [](AppConfig& c) { c.namePrefix = "Scan_"; },
          [](const AppConfig& c) { return c.namePrefix == "Scan_"; }},
+        {"AutoCaptureDoc", [](AppConfig& c) { c.autoCaptureDoc = 1; },
+         [](const AppConfig& c) { return c.autoCaptureDoc == 1; }},
+        {"AutoCaptureBook", [](AppConfig& c) { c.autoCaptureBook = 1; },
+         [](const AppConfig& c) { return c.autoCaptureBook == 1; }},
+        {"AutoCaptureSettleMs", [](AppConfig& c) { c.autoCaptureSettleMs = 1250; },
+         [](const AppConfig& c) { return c.autoCaptureSettleMs == 1250; }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
@@ -231,6 +237,21 @@ TEST_F(ConfigStoreTest, EachKeyIsCheckedWhenRead) {
          true},
         {"camera name missing: default", "MainCamera", "", text(&AppConfig::mainCamera), "Document Camera", true},
         {"watermark text missing: default", "WMContent", "", text(&AppConfig::wmContent), "Tolvan", true},
+        {"auto capture on kept", "AutoCaptureDoc", "AutoCaptureDoc=1", number(&AppConfig::autoCaptureDoc), "1",
+         false},
+        {"auto capture 2: off", "AutoCaptureBook", "AutoCaptureBook=2", number(&AppConfig::autoCaptureBook), "0",
+         true},
+        {"auto capture not a number: off", "AutoCaptureDoc", "AutoCaptureDoc=yes", number(&AppConfig::autoCaptureDoc),
+         "0", true},
+        {"auto capture missing: off", "AutoCaptureBook", "", number(&AppConfig::autoCaptureBook), "0", true},
+        {"settle time kept", "AutoCaptureSettleMs", "AutoCaptureSettleMs=200", number(&AppConfig::autoCaptureSettleMs),
+         "200", false},
+        {"settle time too short clamped", "AutoCaptureSettleMs", "AutoCaptureSettleMs=50",
+         number(&AppConfig::autoCaptureSettleMs), "200", true},
+        {"settle time too long clamped", "AutoCaptureSettleMs", "AutoCaptureSettleMs=60000",
+         number(&AppConfig::autoCaptureSettleMs), "5000", true},
+        {"settle time missing: default", "AutoCaptureSettleMs", "", number(&AppConfig::autoCaptureSettleMs), "700",
+         true},
         {"first start missing: default", "isFristStart", "",
          [](const AppConfig& c) { return QString::number(c.firstStart); }, "1", true},
     };
@@ -285,11 +306,13 @@ TEST_F(ConfigStoreTest, EmptyFileTakesTheDefaults) {
     writeFile("");
     AppConfig c;
     c.jpgRate = 12;
+    c.autoCaptureSettleMs = 3000;
     ConfigStore::LoadReport report;
     ASSERT_EQ(ConfigStore::load(c, ini(), fallbacks(), &report), ConfigStore::Ok);
     EXPECT_TRUE(report.setAsidePath.isEmpty());
-    EXPECT_EQ(report.problems.size(), 26);
+    EXPECT_EQ(report.problems.size(), 29);
     EXPECT_EQ(c.jpgRate, 90);
+    EXPECT_EQ(c.autoCaptureSettleMs, 700);
     EXPECT_EQ(c.namePrefix, "IMG");
     EXPECT_EQ(c.mainResWidth, 3264);
     EXPECT_EQ(c.wmOpacity, 80);
