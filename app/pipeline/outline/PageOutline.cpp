@@ -30,19 +30,22 @@
 namespace vellora::outline {
 namespace {
 
-constexpr int kWorkSide = 512;     // long side of the working copy
+constexpr int kWorkSide = 512;     // least long side of the working copy
 constexpr int kModelTerms = 4;     // 1, x, y, x² + y²
 // Distances (in desk spreads) between which the object threshold is chosen.
 constexpr double kNearestObject = 2.0, kSurelyObject = 5.0;
 constexpr double kLowLevel = 2.75;  // the second, fixed level
 constexpr double kDistanceRange = 16.0;  // distances binned for the threshold
-// Working pixels from a region's outline to its core: more than half a pen's
-// width (about 10 mm wide; the working copy has about 1.2 px per mm).
+// Working pixels from a region's outline to its core, for a working copy
+// kTypicalSide pixels long (about 1.2 px per mm of desk): more than half a
+// pen's width (about 10 mm). Scaled with the working copy's size.
 constexpr float kCoreDepth = 6.5f;
+constexpr double kTypicalSide = 544;
 // Desk pixels this close to the model and this far (working pixels) from
 // every region are sure to be desk.
 constexpr double kPlainDesk = 1.0;
-constexpr int kDeskClearance = 2 * 24 + 1;
+constexpr int kDeskClearance = 24;  // at kTypicalSide, like kCoreDepth
+constexpr double kPageGap = 10;     // widest gutter gap between a book's pages, ditto
 
 struct Work {
     cv::Mat small;  // BGR working copy
@@ -58,23 +61,25 @@ Work workingCopy(const cv::Mat& frame) {
         cv::cvtColor(frame, bgr, cv::COLOR_BGRA2BGR);
     else
         bgr = frame;
-    const int longSide = std::max(bgr.cols, bgr.rows);
-    w.scale = std::max(1.0, double(longSide) / kWorkSide);
-    if (w.scale > 1.0) {
-        // Halving first keeps the area filter cheap on full camera frames.
-        cv::Mat src = bgr;
-        while (std::max(src.cols, src.rows) >= 4 * kWorkSide) {
-            cv::Mat half;
-            cv::resize(src, half, cv::Size((src.cols + 1) / 2, (src.rows + 1) / 2), 0, 0, cv::INTER_AREA);
-            src = half;
+    // An integer factor keeps the area filter on its fast path; the last
+    // few columns and rows that do not fill a block are left out. A large
+    // factor first takes every other pixel pair (a 2 × 2 mean of a quarter of
+    // the data): the working copy is smoothed again below, and reading all
+    // of a full camera frame would cost most of the time budget.
+    const int factor = std::max(1, std::max(bgr.cols, bgr.rows) / kWorkSide);
+    const cv::Size size(bgr.cols / factor, bgr.rows / factor);
+    if (factor > 1) {
+        const cv::Mat used = bgr(cv::Rect(0, 0, size.width * factor, size.height * factor));
+        if (factor % 2 == 0 && factor >= 4) {
+            cv::Mat sparse;
+            cv::resize(used, sparse, size * (factor / 2), 0, 0, cv::INTER_LINEAR);
+            cv::resize(sparse, w.small, size, 0, 0, cv::INTER_AREA);
+        } else {
+            cv::resize(used, w.small, size, 0, 0, cv::INTER_AREA);
         }
-        const cv::Size size(std::max(1, int(std::lround(bgr.cols / w.scale))),
-                            std::max(1, int(std::lround(bgr.rows / w.scale))));
-        cv::resize(src, w.small, size, 0, 0, cv::INTER_AREA);
-        w.scale = double(bgr.cols) / w.small.cols;
-    } else {
+    } else
         w.small = bgr.clone();
-    }
+    w.scale = factor;
     // Dark print and wood grain are thin: a closing takes them away, the
     // median the sensor's grain.
     cv::morphologyEx(w.small, w.small, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
@@ -143,15 +148,20 @@ DeskModel fitDesk(const cv::Mat& lab) {
     DeskModel model;
     std::vector<uchar> keep(n, 1);
     for (int round = 0; round < 3; ++round) {
-        cv::Mat Ak, bk;
-        for (int i = 0; i < n; ++i)
-            if (keep[i]) {
-                Ak.push_back(A.row(i));
-                bk.push_back(b.row(i));
-            }
-        if (Ak.rows < kModelTerms * 4) break;
+        // Least squares through the normal equations over the kept rows.
+        cv::Mat Aw = A.clone();
+        int kept = 0;
+        for (int i = 0; i < n; ++i) {
+            if (keep[i])
+                ++kept;
+            else
+                Aw.row(i).setTo(0);
+        }
+        if (kept < kModelTerms * 4) break;
+        const cv::Mat normal = Aw.t() * A;
+        const cv::Mat right = Aw.t() * b;
         cv::Mat coef;
-        cv::solve(Ak, bk, coef, cv::DECOMP_SVD);
+        if (!cv::solve(normal, right, coef, cv::DECOMP_SVD)) break;
         const cv::Mat fitted = A * coef;
         std::vector<float> residual[3];
         for (int c = 0; c < 3; ++c) {
@@ -275,7 +285,9 @@ std::vector<cv::Mat> grownRegions(const cv::Mat& small, const cv::Mat& mask, con
     // pen or a mug's handle touching the page does not join it to the page.
     cv::Mat inside, core;
     cv::distanceTransform(mask, inside, cv::DIST_L2, 3);
-    core = inside > kCoreDepth;
+    const double unit = std::max(mask.cols, mask.rows) / kTypicalSide;
+    const float depth = float(kCoreDepth * unit);
+    core = inside > depth;
     cv::Mat labels, stats, centroids;
     const int count = cv::connectedComponentsWithStats(core, labels, stats, centroids, 8, CV_32S);
     const double minArea = 0.001 * mask.total();
@@ -294,7 +306,8 @@ std::vector<cv::Mat> grownRegions(const cv::Mat& small, const cv::Mat& mask, con
     markers.setTo(1, border & (mask == 0));
     // Plain desk well away from every region holds the flood back too.
     cv::Mat near;
-    cv::dilate(mask, near, cv::getStructuringElement(cv::MORPH_RECT, {kDeskClearance, kDeskClearance}));
+    const int clearance = 2 * int(std::lround(kDeskClearance * unit)) + 1;
+    cv::dilate(mask, near, cv::getStructuringElement(cv::MORPH_RECT, {clearance, clearance}));
     markers.setTo(1, (dist < kPlainDesk) & (near == 0));
     cv::watershed(small, markers);
     std::vector<cv::Mat> regions;
@@ -305,7 +318,7 @@ std::vector<cv::Mat> grownRegions(const cv::Mat& small, const cv::Mat& mask, con
         cv::morphologyEx(region, region, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
         // The opening rounds the corners too: they come back from the region
         // as it was, within reach of what the opening kept.
-        const int open = 2 * int(kCoreDepth) + 1;
+        const int open = 2 * int(depth) + 1;
         const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, {open, open});
         cv::Mat opened;
         cv::morphologyEx(region, opened, cv::MORPH_OPEN, disc);
@@ -470,6 +483,30 @@ bool isFiniteQuad(const Quad& q) {
     return true;
 }
 
+// The two pages of a book can fall apart where the gutter's shadow is as
+// dark as the desk: regions of at least a quarter of the largest one's area
+// that come within a gap of it are joined to it, as one more region.
+void joinPages(std::vector<cv::Mat>& regions) {
+    if (regions.size() < 2) return;
+    std::vector<int> areas;
+    for (const cv::Mat& r : regions) areas.push_back(cv::countNonZero(r));
+    const size_t largest = size_t(std::max_element(areas.begin(), areas.end()) - areas.begin());
+    const int gap = 2 * int(std::lround(kPageGap * std::max(regions[0].cols, regions[0].rows) / kTypicalSide)) + 1;
+    cv::Mat reach;
+    cv::dilate(regions[largest], reach, cv::getStructuringElement(cv::MORPH_RECT, {gap, gap}));
+    cv::Mat joined = regions[largest].clone();
+    bool any = false;
+    for (size_t i = 0; i < regions.size(); ++i) {
+        if (i == largest || areas[i] * 4 < areas[largest]) continue;
+        if (cv::countNonZero(reach & regions[i]) == 0) continue;
+        joined |= regions[i];
+        any = true;
+    }
+    if (!any) return;
+    cv::morphologyEx(joined, joined, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {gap, gap}));
+    regions.push_back(joined);
+}
+
 // Skin-coloured pixels (the operator's hands on a book), in YCrCb.
 cv::Mat skinMask(const cv::Mat& bgr) {
     cv::Mat ycrcb, skin;
@@ -487,7 +524,9 @@ PageOutline outlineAt(const cv::Mat& full, const Work& work, const cv::Mat& dist
     cv::morphologyEx(mask, mask, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
     const int closeSide = kind == OutlineKind::Book ? 9 : 5;
     cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {closeSide, closeSide}));
-    const Candidate best = bestRegion(grownRegions(work.small, mask, dist), kind);
+    std::vector<cv::Mat> regions = grownRegions(work.small, mask, dist);
+    if (kind == OutlineKind::Book) joinPages(regions);
+    const Candidate best = bestRegion(regions, kind);
     if (best.score <= 0) return result;
     Quad quad;
     const float s = float(work.scale);
@@ -501,7 +540,9 @@ PageOutline outlineAt(const cv::Mat& full, const Work& work, const cv::Mat& dist
     if (!isFiniteQuad(quad)) return result;
     const double fillScore = std::clamp((best.fill - 0.75) / 0.2, 0.0, 1.0);
     double confidence = 0.5 * fillScore + 0.5 * std::clamp(support / 0.8, 0.0, 1.0);
-    if (best.touchesBorder) confidence *= 0.5;
+    // A document running out of the frame is more likely a neighbour of the
+    // one looked for; an open book often nearly fills the frame.
+    if (best.touchesBorder) confidence *= kind == OutlineKind::Book ? 0.75 : 0.5;
     result.found = true;
     result.corners = OrderCorners(quad);
     result.confidence = confidence;
