@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -69,6 +71,21 @@ void drawQuad(cv::Mat& img, const Quad& q, const cv::Scalar& colour, double scal
 
 double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// CPU time of the whole process (all threads), milliseconds: on a shared
+// machine the wall time also counts the waits for a core.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+std::string loadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one;
+    in >> one;
+    return one.empty() ? std::string("?") : one;
 }
 
 double median(std::vector<double> v) {
@@ -183,23 +200,30 @@ int main(int argc, char** argv) {
                 neverWorse ? "yes" : "NO");
 
     // Time of the second finder alone at the two preview sizes, on one frame
-    // of each desk and item (median and largest of 3 runs each).
-    std::printf("\nSecond finder time per frame (ms): median and largest over the desks and items, 3 runs each\n");
+    // of each desk and item (3 runs each): wall time and the process's CPU
+    // time per call.
+    std::printf("\nSecond finder time per frame (ms), over the desks and items, 3 runs each; wall and CPU time\n");
     for (const cv::Size timed : {cv::Size(3264, 2448), cv::Size(1600, 1200)}) {
-        std::vector<double> t;
+        std::vector<double> wall, cpu;
         for (scenes::DeskStyle desk : scenes::kDeskStyles)
             for (scenes::DeskItem item : scenes::kDeskItems) {
                 const scenes::DeskScene scene = scenes::drawDeskScene(timed, desk, item, 1);
                 if (scene.image.empty()) continue;
                 for (int run = 0; run < 3; ++run) {
+                    const double c0 = cpuMs();
                     const auto t0 = std::chrono::steady_clock::now();
                     const outline::PageOutline found = outline::FindPageOutline(scene.image, kindOf(item));
-                    t.push_back(msSince(t0));
+                    wall.push_back(msSince(t0));
+                    cpu.push_back(cpuMs() - c0);
                     (void)found;
                 }
             }
-        std::printf("%4dx%-4d  median %6.1f  largest %6.1f  (%zu runs)\n", timed.width, timed.height, median(t),
-                    t.empty() ? 0.0 : *std::max_element(t.begin(), t.end()), t.size());
+        std::printf("%4dx%-4d  wall: median %6.1f largest %6.1f | CPU: median %6.1f largest %6.1f  (%zu runs, "
+                    "load average %s)\n",
+                    timed.width, timed.height, median(wall),
+                    wall.empty() ? 0.0 : *std::max_element(wall.begin(), wall.end()), median(cpu),
+                    cpu.empty() ? 0.0 : *std::max_element(cpu.begin(), cpu.end()), wall.size(),
+                    loadAverage().c_str());
     }
     return 0;
 }
