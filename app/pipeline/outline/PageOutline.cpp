@@ -45,6 +45,9 @@ constexpr double kTypicalSide = 544;
 // every region are sure to be desk.
 constexpr double kPlainDesk = 1.0;
 constexpr int kDeskClearance = 24;  // at kTypicalSide, like kCoreDepth
+// A region whose pixels are mostly darker than the desk while their colour
+// stays within this many spreads of it is the desk in shade.
+constexpr double kShadowColour = 2.0;
 constexpr double kPageGap = 10;     // widest gutter gap between a book's pages, ditto
 
 struct Work {
@@ -198,27 +201,38 @@ DeskModel fitDesk(const cv::Mat& lab) {
 }
 
 // Distance of each working pixel from the desk model (CV_32F).
-cv::Mat deskDistance(const cv::Mat& lab, const DeskModel& model) {
-    cv::Mat dist(lab.size(), CV_32F);
+struct DeskDistance {
+    cv::Mat total;   // CV_32F: the distance used for the regions
+    cv::Mat shadow;  // CV_8U: darker than the desk by more than its colour differs
+};
+
+// Distance of each working pixel from the desk model, and where a pixel
+// looks like the desk in shade (CV_32F, CV_8U).
+DeskDistance deskDistance(const cv::Mat& lab, const DeskModel& model) {
+    DeskDistance out;
+    out.total.create(lab.size(), CV_32F);
+    out.shadow.create(lab.size(), CV_8U);
     float t[kModelTerms];
     for (int y = 0; y < lab.rows; ++y) {
         const auto* p = lab.ptr<cv::Vec3f>(y);
-        float* d = dist.ptr<float>(y);
+        float* d = out.total.ptr<float>(y);
+        uchar* sh = out.shadow.ptr<uchar>(y);
         for (int x = 0; x < lab.cols; ++x) {
             terms(x, y, lab.size(), t);
-            double sum = 0;
+            double r[3];
             for (int c = 0; c < 3; ++c) {
                 const float* k = model.coef[c].ptr<float>();
                 float expected = 0;
                 for (int j = 0; j < kModelTerms; ++j) expected += k[j] * t[j];
-                double r = (p[x][c] - expected) / model.spread[c];
-                if (c == 0 && r < 0) r /= 3;  // shadow, not paper
-                sum += r * r;
+                r[c] = (p[x][c] - expected) / model.spread[c];
             }
-            d[x] = float(std::sqrt(sum));
+            const double colour = r[1] * r[1] + r[2] * r[2];
+            sh[x] = r[0] < -1.0 && colour < kShadowColour * kShadowColour ? 255 : 0;
+            const double bright = r[0] < 0 ? r[0] / 3 : r[0];  // shadow, not paper
+            d[x] = float(std::sqrt(bright * bright + colour));
         }
     }
-    return dist;
+    return out;
 }
 
 // Otsu's threshold of the distances, kept between kNearestObject and
@@ -329,9 +343,13 @@ std::vector<cv::Mat> grownRegions(const cv::Mat& small, const cv::Mat& mask, con
     return regions;
 }
 
-Candidate bestRegion(const std::vector<cv::Mat>& regions, OutlineKind kind) {
+Candidate bestRegion(const std::vector<cv::Mat>& regions, const cv::Mat& farMask, const cv::Mat& shadow,
+                     OutlineKind kind) {
     Candidate best;
     for (const cv::Mat& mask : regions) {
+    // Judged on the pixels that made the region, not on what it grew over.
+    const int far = cv::countNonZero(mask & farMask);
+    if (far == 0 || cv::countNonZero(mask & farMask & shadow) * 2 > far) continue;
     std::vector<std::vector<cv::Point>> contours;
     cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
     const double imageArea = double(mask.cols) * mask.rows;
@@ -354,7 +372,7 @@ Candidate bestRegion(const std::vector<cv::Mat>& regions, OutlineKind kind) {
         for (const cv::Point& p : contour)
             if (p.x <= 1 || p.y <= 1 || p.x >= mask.cols - 2 || p.y >= mask.rows - 2) ++onBorder;
         c.touchesBorder = onBorder > int(contour.size() / 50);
-        const double fillWeight = kind == OutlineKind::Book ? std::pow(c.fill, 2) : std::pow(c.fill, 4);
+        const double fillWeight = kind == OutlineKind::Book ? std::pow(c.fill, 2) : std::pow(c.fill, 8);
         c.score = quadArea * fillWeight * (c.touchesBorder ? 0.25 : 1.0);
         if (c.score > best.score) best = c;
     }
@@ -517,7 +535,9 @@ cv::Mat skinMask(const cv::Mat& bgr) {
 
 // The best region of the mask of pixels farther than level from the desk,
 // refined on the full frame; found == false when there is none.
-PageOutline outlineAt(const cv::Mat& full, const Work& work, const cv::Mat& dist, double level, OutlineKind kind) {
+PageOutline outlineAt(const cv::Mat& full, const Work& work, const DeskDistance& far, double level,
+                      OutlineKind kind) {
+    const cv::Mat& dist = far.total;
     PageOutline result;
     cv::Mat mask = dist > level;
     if (kind == OutlineKind::Book) mask &= ~skinMask(work.small);
@@ -526,7 +546,7 @@ PageOutline outlineAt(const cv::Mat& full, const Work& work, const cv::Mat& dist
     cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {closeSide, closeSide}));
     std::vector<cv::Mat> regions = grownRegions(work.small, mask, dist);
     if (kind == OutlineKind::Book) joinPages(regions);
-    const Candidate best = bestRegion(regions, kind);
+    const Candidate best = bestRegion(regions, mask, far.shadow, kind);
     if (best.score <= 0) return result;
     Quad quad;
     const float s = float(work.scale);
@@ -557,7 +577,7 @@ PageOutline find(const cv::Mat& frame, OutlineKind kind) {
     const Work work = workingCopy(frame);
     const cv::Mat features = shadowFreeFeatures(work.small);
     const DeskModel desk = fitDesk(features);
-    const cv::Mat dist = deskDistance(features, desk);
+    const DeskDistance dist = deskDistance(features, desk);
     cv::Mat full;
     if (frame.channels() == 3)
         full = frame;
@@ -566,7 +586,7 @@ PageOutline find(const cv::Mat& frame, OutlineKind kind) {
     // Two levels: the frame's own split between desk and objects, and a
     // fixed low one for a document that differs little from its desk (a
     // pale card on a white desk); the surer answer wins.
-    const double own = farFromDesk(dist);
+    const double own = farFromDesk(dist.total);
     PageOutline best = outlineAt(full, work, dist, own, kind);
     if (std::abs(own - kLowLevel) > 0.25) {
         const PageOutline low = outlineAt(full, work, dist, kLowLevel, kind);
