@@ -126,14 +126,16 @@ int main(int argc, char** argv) {
                 size.height);
     std::printf("library: the library's finder alone (a failure counts 0); choice: the program's choice;\n"
                 "second: frames where the choice took the second finder; lib ok: frames where the library's\n"
-                "IoU >= 0.9, with the mean IoU of the library and of the choice over those frames.\n\n");
-    std::printf("%-15s %-9s | %8s %8s %7s | %6s %8s %8s | %8s %8s\n", "desk", "item", "library", "choice",
-                "second", "lib ok", "lib", "choice", "min ch.", "2nd ms");
+                "IoU >= 0.9, with the mean IoU of the library and of the choice over those frames; min ch.:\n"
+                "the choice's worst frame; 2nd only: the second finder's own mean IoU (not a choice the\n"
+                "program makes); 2nd ms: its median wall time per frame here.\n\n");
+    std::printf("%-15s %-9s | %8s %8s %7s | %6s %8s %8s | %8s %8s %8s\n", "desk", "item", "library", "choice",
+                "second", "lib ok", "lib", "choice", "min ch.", "2nd only", "2nd ms");
     bool allGoal = true, neverWorse = true;
     std::vector<double> everyTime;
     for (scenes::DeskStyle desk : scenes::kDeskStyles) {
         for (scenes::DeskItem item : scenes::kDeskItems) {
-            double sumLib = 0, sumChoice = 0, sumLibOk = 0, sumChoiceOk = 0, minChoice = 1;
+            double sumLib = 0, sumChoice = 0, sumSecond = 0, sumLibOk = 0, sumChoiceOk = 0, minChoice = 1;
             int usedSecond = 0, libOk = 0, drawn = 0;
             std::vector<double> times;
             for (int f = 0; f < frames; ++f) {
@@ -151,8 +153,10 @@ int main(int argc, char** argv) {
                 const double iouLib = library.status > 0 ? outline::QuadIoU(library.corners, truth) : 0.0;
                 const double iouChoice =
                     chosen.source != outline::OutlineSource::None ? outline::QuadIoU(chosen.corners, truth) : 0.0;
+                const double iouSecond = second.found ? outline::QuadIoU(second.corners, truth) : 0.0;
                 sumLib += iouLib;
                 sumChoice += iouChoice;
+                sumSecond += iouSecond;
                 minChoice = std::min(minChoice, iouChoice);
                 if (chosen.source == outline::OutlineSource::Second) ++usedSecond;
                 if (iouLib >= 0.9) {
@@ -169,7 +173,7 @@ int main(int argc, char** argv) {
                     if (second.found) drawQuad(small, second.corners, cv::Scalar(0, 0, 255), k, 1);
                     char text[200];
                     std::snprintf(text, sizeof text, "lib %d %.3f  2nd %.2f %.3f  choice %s %.3f", library.status,
-                                  iouLib, second.confidence, second.found ? outline::QuadIoU(second.corners, truth) : 0.0,
+                                  iouLib, second.confidence, iouSecond,
                                   outline::OutlineSourceName(chosen.source), iouChoice);
                     cv::putText(small, text, {10, 30}, cv::FONT_HERSHEY_SIMPLEX, 0.7, cv::Scalar(0, 255, 255), 2);
                     std::string name = std::string(scenes::deskStyleName(desk)) + "-" + scenes::deskItemName(item) +
@@ -189,9 +193,9 @@ int main(int argc, char** argv) {
                 std::snprintf(okLib, sizeof okLib, "%.3f", sumLibOk / libOk);
                 std::snprintf(okChoice, sizeof okChoice, "%.3f", sumChoiceOk / libOk);
             }
-            std::printf("%-15s %-9s | %8.3f %8.3f %4d/%-2d | %6d %8s %8s | %8.3f %8.1f\n", scenes::deskStyleName(desk),
-                        scenes::deskItemName(item), sumLib / drawn, meanChoice, usedSecond, drawn, libOk, okLib,
-                        okChoice, minChoice, median(times));
+            std::printf("%-15s %-9s | %8.3f %8.3f %4d/%-2d | %6d %8s %8s | %8.3f %8.3f %8.1f\n",
+                        scenes::deskStyleName(desk), scenes::deskItemName(item), sumLib / drawn, meanChoice, usedSecond,
+                        drawn, libOk, okLib, okChoice, minChoice, sumSecond / drawn, median(times));
             std::fflush(stdout);
         }
     }
