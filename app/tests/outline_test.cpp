@@ -18,7 +18,9 @@ namespace {
 using namespace vellora::outline;
 namespace scenes = vellora::scenes;
 
-Quad toQuad(const std::vector<cv::Point2f>& pts) { return {pts[0], pts[1], pts[2], pts[3]}; }
+Quad toQuad(const std::vector<cv::Point2f>& pts) {
+    return {pts[0], pts[1], pts[2], pts[3]};
+}
 
 // Overlap of two convex quads counted on a pixel grid: the oracle of QuadIoU.
 double rasterIoU(const Quad& a, const Quad& b, cv::Size canvas) {
@@ -88,7 +90,7 @@ struct ChoiceCase {
     const char* name;
     OutlineKind kind;
     int status;
-    bool wholeFrame;       // the library's quad covers the frame
+    bool wholeFrame;  // the library's quad covers the frame
     bool secondFound;
     double secondConfidence;
     OutlineSource expected;
@@ -133,9 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"doc_line_stage_kept_even_covering_the_frame", Doc, 1, true, true, 0.99, Lib},
         ChoiceCase{"doc_fallback_inside_the_frame_kept", Doc, 2, false, true, 0.99, Lib},
         ChoiceCase{"doc_fallback_over_the_frame_gives_way", Doc, 2, true, true, 0.9, Sec},
-        ChoiceCase{"doc_fallback_over_the_frame_stays_when_second_unsure", Doc, 2, true, true, 0.49, Lib},
-        ChoiceCase{"doc_fallback_over_the_frame_stays_when_second_found_nothing", Doc, 2, true, false, 0.0, Lib},
-        ChoiceCase{"doc_nothing_detected_second_at_threshold", Doc, -2, false, true, kSecondFinderConfidence, Sec},
+        ChoiceCase{"doc_fallback_over_the_frame_stays_when_second_unsure", Doc, 2, true, true, 0.49,
+                   Lib},
+        ChoiceCase{"doc_fallback_over_the_frame_stays_when_second_found_nothing", Doc, 2, true,
+                   false, 0.0, Lib},
+        ChoiceCase{"doc_nothing_detected_second_at_threshold", Doc, -2, false, true,
+                   kSecondFinderConfidence, Sec},
         ChoiceCase{"doc_nothing_detected_second_unsure", Doc, -2, false, true, 0.3, None},
         ChoiceCase{"doc_nothing_anywhere", Doc, -2, false, false, 0.0, None},
         ChoiceCase{"book_split_corners_kept", Book, 1, false, true, 0.99, Lib},
@@ -162,7 +167,8 @@ TEST_P(DeskFrames, OutlineLiesOnTheDrawnOne) {
     const scenes::DeskScene scene = scenes::drawDeskScene(size, c.desk, c.item, 1);
     ASSERT_FALSE(scene.image.empty());
     ASSERT_EQ(scene.corners.size(), 4u);
-    const OutlineKind kind = c.item == scenes::DeskItem::Book ? OutlineKind::Book : OutlineKind::Document;
+    const OutlineKind kind =
+        c.item == scenes::DeskItem::Book ? OutlineKind::Book : OutlineKind::Document;
     const PageOutline found = FindPageOutline(scene.image, kind);
     ASSERT_TRUE(found.found);
     EXPECT_GE(QuadIoU(found.corners, toQuad(scene.corners)), kFoundIoU);
@@ -180,8 +186,9 @@ std::vector<SceneCase> everyDeskAndItem() {
 
 INSTANTIATE_TEST_SUITE_P(Desks, DeskFrames, ::testing::ValuesIn(everyDeskAndItem()),
                          [](const ::testing::TestParamInfo<SceneCase>& info) {
-                             std::string name = std::string(scenes::deskStyleName(info.param.desk)) + "_" +
-                                                scenes::deskItemName(info.param.item);
+                             std::string name =
+                                 std::string(scenes::deskStyleName(info.param.desk)) + "_" +
+                                 scenes::deskItemName(info.param.item);
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;

@@ -17,9 +17,11 @@ namespace vellora::scenes {
 enum class DeskStyle { Dark, LightWood, MidBrownWood, White, GreyPattern, Cluttered };
 enum class DeskItem { Page, IdCard, QrSheet, Book };
 
-constexpr DeskStyle kDeskStyles[] = {DeskStyle::Dark,  DeskStyle::LightWood,   DeskStyle::MidBrownWood,
-                                     DeskStyle::White, DeskStyle::GreyPattern, DeskStyle::Cluttered};
-constexpr DeskItem kDeskItems[] = {DeskItem::Page, DeskItem::IdCard, DeskItem::QrSheet, DeskItem::Book};
+constexpr DeskStyle kDeskStyles[] = {DeskStyle::Dark,         DeskStyle::LightWood,
+                                     DeskStyle::MidBrownWood, DeskStyle::White,
+                                     DeskStyle::GreyPattern,  DeskStyle::Cluttered};
+constexpr DeskItem kDeskItems[] = {DeskItem::Page, DeskItem::IdCard, DeskItem::QrSheet,
+                                   DeskItem::Book};
 
 const char* deskStyleName(DeskStyle desk);
 const char* deskItemName(DeskItem item);

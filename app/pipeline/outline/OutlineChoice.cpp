@@ -43,12 +43,12 @@ ChosenOutline ChooseOutline(OutlineKind kind, const LibraryOutline& library, cv:
 
 const char* OutlineSourceName(OutlineSource source) {
     switch (source) {
-    case OutlineSource::Library:
-        return "library";
-    case OutlineSource::Second:
-        return "second";
-    case OutlineSource::None:
-        break;
+        case OutlineSource::Library:
+            return "library";
+        case OutlineSource::Second:
+            return "second";
+        case OutlineSource::None:
+            break;
     }
     return "none";
 }

@@ -30,11 +30,11 @@
 namespace vellora::outline {
 namespace {
 
-constexpr int kWorkSide = 512;     // least long side of the working copy
-constexpr int kModelTerms = 4;     // 1, x, y, x² + y²
+constexpr int kWorkSide = 512;  // least long side of the working copy
+constexpr int kModelTerms = 4;  // 1, x, y, x² + y²
 // Distances (in desk spreads) between which the object threshold is chosen.
 constexpr double kNearestObject = 2.0, kSurelyObject = 5.0;
-constexpr double kLowLevel = 2.75;  // the second, fixed level
+constexpr double kLowLevel = 2.75;       // the second, fixed level
 constexpr double kDistanceRange = 16.0;  // distances binned for the threshold
 // Working pixels from a region's outline to its core, for a working copy
 // kTypicalSide pixels long (about 1.2 px per mm of desk): more than half a
@@ -48,10 +48,10 @@ constexpr int kDeskClearance = 24;  // at kTypicalSide, like kCoreDepth
 // A region whose pixels are mostly darker than the desk while their colour
 // stays within this many spreads of it is the desk in shade.
 constexpr double kShadowColour = 2.0;
-constexpr double kPageGap = 10;     // widest gutter gap between a book's pages, ditto
+constexpr double kPageGap = 10;  // widest gutter gap between a book's pages, ditto
 
 struct Work {
-    cv::Mat small;  // BGR working copy
+    cv::Mat small;     // BGR working copy
     double scale = 1;  // full-frame pixels per working pixel
 };
 
@@ -85,7 +85,8 @@ Work workingCopy(const cv::Mat& frame) {
     w.scale = factor;
     // Dark print and wood grain are thin: a closing takes them away, the
     // median the sensor's grain.
-    cv::morphologyEx(w.small, w.small, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+    cv::morphologyEx(w.small, w.small, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
     cv::medianBlur(w.small, w.small, 5);
     return w;
 }
@@ -126,7 +127,7 @@ void terms(int x, int y, cv::Size size, float* t) {
 }
 
 struct DeskModel {
-    cv::Mat coef[3];   // kModelTerms × 1, CV_32F, per feature
+    cv::Mat coef[3];  // kModelTerms × 1, CV_32F, per feature
     float spread[3] = {1, 1, 1};
 };
 
@@ -248,7 +249,8 @@ double farFromDesk(const cv::Mat& dist) {
 double polygonArea(const std::vector<cv::Point2f>& pts, int i, int j, int k, int l) {
     const cv::Point2f* q[4] = {&pts[i], &pts[j], &pts[k], &pts[l]};
     double twice = 0;
-    for (int m = 0; m < 4; ++m) twice += double(q[m]->x) * q[(m + 1) % 4]->y - double(q[(m + 1) % 4]->x) * q[m]->y;
+    for (int m = 0; m < 4; ++m)
+        twice += double(q[m]->x) * q[(m + 1) % 4]->y - double(q[(m + 1) % 4]->x) * q[m]->y;
     return std::abs(twice) / 2;
 }
 
@@ -329,7 +331,8 @@ std::vector<cv::Mat> grownRegions(const cv::Mat& small, const cv::Mat& mask, con
         cv::Mat region = markers == int(k) + 2;
         // The watershed's own boundary pixels belong to neither side; thin
         // things that the flood joined to the region go again.
-        cv::morphologyEx(region, region, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+        cv::morphologyEx(region, region, cv::MORPH_CLOSE,
+                         cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
         // The opening rounds the corners too: they come back from the region
         // as it was, within reach of what the opening kept.
         const int open = 2 * int(depth) + 1;
@@ -343,39 +346,41 @@ std::vector<cv::Mat> grownRegions(const cv::Mat& small, const cv::Mat& mask, con
     return regions;
 }
 
-Candidate bestRegion(const std::vector<cv::Mat>& regions, const cv::Mat& farMask, const cv::Mat& shadow,
-                     OutlineKind kind) {
+Candidate bestRegion(const std::vector<cv::Mat>& regions, const cv::Mat& farMask,
+                     const cv::Mat& shadow, OutlineKind kind) {
     Candidate best;
     for (const cv::Mat& mask : regions) {
-    // Judged on the pixels that made the region, not on what it grew over.
-    const int far = cv::countNonZero(mask & farMask);
-    if (far == 0 || cv::countNonZero(mask & farMask & shadow) * 2 > far) continue;
-    std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
-    const double imageArea = double(mask.cols) * mask.rows;
-    for (const auto& contour : contours) {
-        const double area = cv::contourArea(contour);
-        if (area < 0.004 * imageArea) continue;
-        Candidate c;
-        if (!largestHullQuad(contour, c.quad)) continue;
-        const double quadArea = QuadArea(c.quad);
-        if (quadArea <= 0) continue;
-        double shortest = 1e9, longest = 0;
-        for (int m = 0; m < 4; ++m) {
-            const double side = cv::norm(c.quad[m] - c.quad[(m + 1) % 4]);
-            shortest = std::min(shortest, side);
-            longest = std::max(longest, side);
+        // Judged on the pixels that made the region, not on what it grew over.
+        const int far = cv::countNonZero(mask & farMask);
+        if (far == 0 || cv::countNonZero(mask & farMask & shadow) * 2 > far) continue;
+        std::vector<std::vector<cv::Point>> contours;
+        cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+        const double imageArea = double(mask.cols) * mask.rows;
+        for (const auto& contour : contours) {
+            const double area = cv::contourArea(contour);
+            if (area < 0.004 * imageArea) continue;
+            Candidate c;
+            if (!largestHullQuad(contour, c.quad)) continue;
+            const double quadArea = QuadArea(c.quad);
+            if (quadArea <= 0) continue;
+            double shortest = 1e9, longest = 0;
+            for (int m = 0; m < 4; ++m) {
+                const double side = cv::norm(c.quad[m] - c.quad[(m + 1) % 4]);
+                shortest = std::min(shortest, side);
+                longest = std::max(longest, side);
+            }
+            if (shortest < 0.15 * longest || quadArea > 0.97 * imageArea) continue;
+            c.fill = std::min(1.0, area / quadArea);
+            int onBorder = 0;
+            for (const cv::Point& p : contour)
+                if (p.x <= 1 || p.y <= 1 || p.x >= mask.cols - 2 || p.y >= mask.rows - 2)
+                    ++onBorder;
+            c.touchesBorder = onBorder > int(contour.size() / 50);
+            const double fillWeight =
+                kind == OutlineKind::Book ? std::pow(c.fill, 2) : std::pow(c.fill, 8);
+            c.score = quadArea * fillWeight * (c.touchesBorder ? 0.25 : 1.0);
+            if (c.score > best.score) best = c;
         }
-        if (shortest < 0.15 * longest || quadArea > 0.97 * imageArea) continue;
-        c.fill = std::min(1.0, area / quadArea);
-        int onBorder = 0;
-        for (const cv::Point& p : contour)
-            if (p.x <= 1 || p.y <= 1 || p.x >= mask.cols - 2 || p.y >= mask.rows - 2) ++onBorder;
-        c.touchesBorder = onBorder > int(contour.size() / 50);
-        const double fillWeight = kind == OutlineKind::Book ? std::pow(c.fill, 2) : std::pow(c.fill, 8);
-        c.score = quadArea * fillWeight * (c.touchesBorder ? 0.25 : 1.0);
-        if (c.score > best.score) best = c;
-    }
     }
     return best;
 }
@@ -390,7 +395,8 @@ inline void sample(const cv::Mat& img, float x, float y, float out[3]) {
     const auto* r1 = img.ptr<cv::Vec3b>(std::min(y0 + 1, img.rows - 1));
     const int x1 = std::min(x0 + 1, img.cols - 1);
     for (int c = 0; c < 3; ++c)
-        out[c] = (r0[x0][c] * (1 - fx) + r0[x1][c] * fx) * (1 - fy) + (r1[x0][c] * (1 - fx) + r1[x1][c] * fx) * fy;
+        out[c] = (r0[x0][c] * (1 - fx) + r0[x1][c] * fx) * (1 - fy) +
+                 (r1[x0][c] * (1 - fx) + r1[x1][c] * fx) * fy;
 }
 
 struct SideFit {
@@ -479,14 +485,16 @@ double refineDocument(const cv::Mat& bgr, Quad& quad, float reach) {
         if (!sides[m].ok) {
             // Keep the coarse side.
             sides[m].point = quad[m];
-            sides[m].direction = (quad[(m + 1) % 4] - quad[m]) / float(cv::norm(quad[(m + 1) % 4] - quad[m]));
+            sides[m].direction =
+                (quad[(m + 1) % 4] - quad[m]) / float(cv::norm(quad[(m + 1) % 4] - quad[m]));
         }
     }
     Quad refined = quad;
     for (int m = 0; m < 4; ++m) {
         cv::Point2f corner;
         // Corner m lies between side m-1 and side m.
-        if (intersect(sides[(m + 3) % 4], sides[m], corner) && cv::norm(corner - quad[m]) < 2.5 * reach)
+        if (intersect(sides[(m + 3) % 4], sides[m], corner) &&
+            cv::norm(corner - quad[m]) < 2.5 * reach)
             refined[m] = corner;
     }
     quad = refined;
@@ -509,7 +517,9 @@ void joinPages(std::vector<cv::Mat>& regions) {
     std::vector<int> areas;
     for (const cv::Mat& r : regions) areas.push_back(cv::countNonZero(r));
     const size_t largest = size_t(std::max_element(areas.begin(), areas.end()) - areas.begin());
-    const int gap = 2 * int(std::lround(kPageGap * std::max(regions[0].cols, regions[0].rows) / kTypicalSide)) + 1;
+    const int gap =
+        2 * int(std::lround(kPageGap * std::max(regions[0].cols, regions[0].rows) / kTypicalSide)) +
+        1;
     cv::Mat reach;
     cv::dilate(regions[largest], reach, cv::getStructuringElement(cv::MORPH_RECT, {gap, gap}));
     cv::Mat joined = regions[largest].clone();
@@ -521,7 +531,8 @@ void joinPages(std::vector<cv::Mat>& regions) {
         any = true;
     }
     if (!any) return;
-    cv::morphologyEx(joined, joined, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {gap, gap}));
+    cv::morphologyEx(joined, joined, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_RECT, {gap, gap}));
     regions.push_back(joined);
 }
 
@@ -543,7 +554,8 @@ PageOutline outlineAt(const cv::Mat& full, const Work& work, const DeskDistance&
     if (kind == OutlineKind::Book) mask &= ~skinMask(work.small);
     cv::morphologyEx(mask, mask, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
     const int closeSide = kind == OutlineKind::Book ? 9 : 5;
-    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {closeSide, closeSide}));
+    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_RECT, {closeSide, closeSide}));
     std::vector<cv::Mat> regions = grownRegions(work.small, mask, dist);
     if (kind == OutlineKind::Book) joinPages(regions);
     const Candidate best = bestRegion(regions, mask, far.shadow, kind);
@@ -551,7 +563,8 @@ PageOutline outlineAt(const cv::Mat& full, const Work& work, const DeskDistance&
     Quad quad;
     const float s = float(work.scale);
     for (int m = 0; m < 4; ++m)
-        quad[m] = cv::Point2f((best.quad[m].x + 0.5f) * s - 0.5f, (best.quad[m].y + 0.5f) * s - 0.5f);
+        quad[m] =
+            cv::Point2f((best.quad[m].x + 0.5f) * s - 0.5f, (best.quad[m].y + 0.5f) * s - 0.5f);
     double support = 0.6;  // books: the hull's corners are not refined
     if (kind == OutlineKind::Document) {
         support = refineDocument(full, quad, std::max(4.f, 3.f * s));
@@ -571,8 +584,8 @@ PageOutline outlineAt(const cv::Mat& full, const Work& work, const DeskDistance&
 
 PageOutline find(const cv::Mat& frame, OutlineKind kind) {
     if (frame.empty() || frame.depth() != CV_8U || frame.dims != 2 ||
-        (frame.channels() != 1 && frame.channels() != 3 && frame.channels() != 4) || frame.cols < 32 ||
-        frame.rows < 32)
+        (frame.channels() != 1 && frame.channels() != 3 && frame.channels() != 4) ||
+        frame.cols < 32 || frame.rows < 32)
         return {};
     const Work work = workingCopy(frame);
     const cv::Mat features = shadowFreeFeatures(work.small);

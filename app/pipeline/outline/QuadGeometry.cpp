@@ -14,11 +14,12 @@ Quad OrderCorners(const Quad& quad) {
     Quad out = quad;
     // Screen coordinates (y down): increasing atan2 goes clockwise.
     std::sort(out.begin(), out.end(), [&](const cv::Point2f& a, const cv::Point2f& b) {
-        return std::atan2(a.y - centre.y, a.x - centre.x) < std::atan2(b.y - centre.y, b.x - centre.x);
+        return std::atan2(a.y - centre.y, a.x - centre.x) <
+               std::atan2(b.y - centre.y, b.x - centre.x);
     });
-    const auto first = std::min_element(out.begin(), out.end(), [](const cv::Point2f& a, const cv::Point2f& b) {
-        return a.x + a.y < b.x + b.y;
-    });
+    const auto first = std::min_element(
+        out.begin(), out.end(),
+        [](const cv::Point2f& a, const cv::Point2f& b) { return a.x + a.y < b.x + b.y; });
     std::rotate(out.begin(), first, out.end());
     return out;
 }
