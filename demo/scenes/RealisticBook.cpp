@@ -325,9 +325,12 @@ BookScene drawOpenBook(cv::Size size, uint32_t seed, const BookOptions& options)
     // the rest of the scene as it is.
     Rng deskRng(rng());
     const bool wood = coin(rng, 0.5);
-    scene.image = drawDesk(size, options.desk < 0 ? (wood ? DeskKind::Wood : DeskKind::Dark)
-                                                  : (options.desk == 1 ? DeskKind::Wood : DeskKind::Dark),
-                           deskRng);
+    if (options.deskImage.size() == size && options.deskImage.type() == CV_8UC3)
+        scene.image = options.deskImage.clone();
+    else
+        scene.image = drawDesk(size, options.desk < 0 ? (wood ? DeskKind::Wood : DeskKind::Dark)
+                                                      : (options.desk == 1 ? DeskKind::Wood : DeskKind::Dark),
+                               deskRng);
     cv::Mat& img = scene.image;
     const cv::Point2d shadowDir(-std::cos(lightAngle), -std::sin(lightAngle));
 

@@ -22,6 +22,9 @@ struct BookOptions {
     // of that text alone, the rest of the scene (book, desk, hands, light,
     // noise) staying the seed's: the same book with another page open.
     uint32_t pages = 0;
+    // When set (BGR, the frame's size): the desk under the book instead of
+    // a drawn one; the rest of the scene stays as the seed makes it.
+    cv::Mat deskImage;
 };
 
 struct BookScene {

@@ -163,9 +163,12 @@ SheetScene drawQrSheet(cv::Size size, uint32_t seed, const SheetOptions& options
     // the rest of the scene as it is.
     Rng deskRng(rng());
     const bool wood = coin(rng, 0.5);
-    scene.image = drawDesk(size, options.desk < 0 ? (wood ? DeskKind::Wood : DeskKind::Dark)
-                                                  : (options.desk == 1 ? DeskKind::Wood : DeskKind::Dark),
-                           deskRng);
+    if (options.deskImage.size() == size && options.deskImage.type() == CV_8UC3)
+        scene.image = options.deskImage.clone();
+    else
+        scene.image = drawDesk(size, options.desk < 0 ? (wood ? DeskKind::Wood : DeskKind::Dark)
+                                                      : (options.desk == 1 ? DeskKind::Wood : DeskKind::Dark),
+                               deskRng);
     const double angle = plain ? 0.0 : uniform(rng, -5, 5) * kPi / 180;
     const cv::Point2d centre(size.width * (0.5 + (plain ? 0 : uniform(rng, -0.04, 0.04))),
                              size.height * (0.5 + (plain ? 0 : uniform(rng, -0.02, 0.02))));

@@ -18,6 +18,9 @@ struct SheetOptions {
     bool plain = false;
     int desk = -1;  // -1: the seed decides; 0: dark desk; 1: wood
     int jpegQuality = 85;
+    // When set (BGR, the frame's size): the desk under the sheet instead of
+    // a drawn one; the rest of the scene stays as the seed makes it.
+    cv::Mat deskImage;
 };
 
 struct SheetScene {

@@ -13,6 +13,7 @@
 #include <zbar.h>
 
 #include "HandsFreeScenes.h"
+#include "DeskScenes.h"
 #include "RealisticBook.h"
 #include "RealisticSheet.h"
 
@@ -197,5 +198,60 @@ INSTANTIATE_TEST_SUITE_P(Demos, HandsFree,
                                                          true, false, false, true},
                                                         2.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The desk scenes: a seed always gives the same picture; every desk and item
+// draws, with its corners inside the frame and clockwise from the top-left;
+// a given desk lies under the book and the sheet instead of their own.
+TEST(DeskScenes, EveryDeskAndItemDrawsTheSameFrameWithItsCorners) {
+    using namespace vellora::scenes;
+    const cv::Size size(640, 480);
+    for (DeskStyle desk : kDeskStyles) {
+        for (DeskItem item : kDeskItems) {
+            SCOPED_TRACE(std::string(deskStyleName(desk)) + " / " + deskItemName(item));
+            const DeskScene scene = drawDeskScene(size, desk, item, 3);
+            ASSERT_EQ(scene.image.size(), size);
+            ASSERT_EQ(scene.image.type(), CV_8UC3);
+            EXPECT_TRUE(same(scene.image, drawDeskScene(size, desk, item, 3).image));
+            EXPECT_FALSE(same(scene.image, drawDeskScene(size, desk, item, 4).image));
+            ASSERT_EQ(scene.corners.size(), 4u);
+            for (const cv::Point2f& p : scene.corners) {
+                EXPECT_GE(p.x, 0.f);
+                EXPECT_GE(p.y, 0.f);
+                EXPECT_LT(p.x, float(size.width));
+                EXPECT_LT(p.y, float(size.height));
+            }
+            // Clockwise on screen: a positive signed area with y down.
+            double twice = 0;
+            for (size_t k = 0; k < 4; ++k) {
+                const cv::Point2f& a = scene.corners[k];
+                const cv::Point2f& b = scene.corners[(k + 1) % 4];
+                twice += double(a.x) * b.y - double(b.x) * a.y;
+            }
+            EXPECT_GT(twice, 0.0);
+            EXPECT_LT(scene.corners[0].x + scene.corners[0].y, scene.corners[2].x + scene.corners[2].y);
+        }
+    }
+}
+
+TEST(DeskScenes, GivenDeskLiesUnderTheBookAndTheSheet) {
+    using namespace vellora::scenes;
+    const cv::Size size(640, 480);
+    const cv::Mat white(size, CV_8UC3, cv::Scalar(250, 250, 250));
+    BookOptions bookOptions;
+    bookOptions.deskImage = white;
+    bookOptions.camera = false;
+    const cv::Mat book = drawOpenBook(size, 7, bookOptions).image;
+    SheetOptions sheetOptions;
+    sheetOptions.deskImage = white;
+    sheetOptions.plain = true;
+    const cv::Mat sheet = drawQrSheet(size, 7, sheetOptions).image;
+    // The frame's corner is desk in both drawings.
+    EXPECT_EQ(book.at<cv::Vec3b>(2, 2), cv::Vec3b(250, 250, 250));
+    EXPECT_EQ(sheet.at<cv::Vec3b>(2, 2), cv::Vec3b(250, 250, 250));
+    // Without a given desk the drawings stay as they were.
+    BookOptions plainBook;
+    plainBook.camera = false;
+    EXPECT_NE(drawOpenBook(size, 7, plainBook).image.at<cv::Vec3b>(2, 2), cv::Vec3b(250, 250, 250));
+}
 
 }  // namespace

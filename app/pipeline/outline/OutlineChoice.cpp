@@ -1,0 +1,56 @@
+// The rule that picks the library's or the second finder's outline.
+#include "OutlineChoice.h"
+
+namespace vellora::outline {
+
+Quad QuadFromSlots(const int32_t slots[8]) {
+    Quad q;
+    for (int k = 0; k < 4; ++k) q[k] = cv::Point2f(float(slots[2 * k]), float(slots[2 * k + 1]));
+    return q;
+}
+
+Quad BookQuadFromPages(const int32_t left[8], const int32_t right[8]) {
+    const Quad l = QuadFromSlots(left), r = QuadFromSlots(right);
+    return {l[2], r[1], r[3], l[0]};
+}
+
+namespace {
+
+bool libraryIsGood(OutlineKind kind, const LibraryOutline& library, cv::Size frame) {
+    if (library.status == 1) return true;
+    if (kind == OutlineKind::Book || library.status != 2) return false;
+    const double frameArea = double(frame.width) * frame.height;
+    return frameArea > 0 && QuadArea(OrderCorners(library.corners)) < kWholeFrameShare * frameArea;
+}
+
+}  // namespace
+
+ChosenOutline ChooseOutline(OutlineKind kind, const LibraryOutline& library, cv::Size frame,
+                            const PageOutline& second) {
+    ChosenOutline chosen;
+    if (libraryIsGood(kind, library, frame)) {
+        chosen.source = OutlineSource::Library;
+        chosen.corners = OrderCorners(library.corners);
+    } else if (second.found && second.confidence >= kSecondFinderConfidence) {
+        chosen.source = OutlineSource::Second;
+        chosen.corners = OrderCorners(second.corners);
+    } else if (library.status > 0) {
+        chosen.source = OutlineSource::Library;
+        chosen.corners = OrderCorners(library.corners);
+    }
+    return chosen;
+}
+
+const char* OutlineSourceName(OutlineSource source) {
+    switch (source) {
+        case OutlineSource::Library:
+            return "library";
+        case OutlineSource::Second:
+            return "second";
+        case OutlineSource::None:
+            break;
+    }
+    return "none";
+}
+
+}  // namespace vellora::outline

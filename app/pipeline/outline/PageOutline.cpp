@@ -1,0 +1,623 @@
+// The second outline finder. It does not threshold brightness; it models the
+// desk instead and looks for what differs from it:
+//  1. a working copy with the long side at kWorkSide pixels, print and grain
+//     removed by a grey closing and a median;
+//  2. per pixel brightness and two chromaticities (a shadow changes only the
+//     brightness); the desk is a + b·x + c·y + d·(x² + y²) per feature,
+//     fitted to a ring along the frame's border (so a light gradient and the
+//     lens falloff belong to the desk) and refitted without outliers (clutter
+//     on the border), with the spread of the residuals as the desk's noise;
+//  3. the distance of each pixel from that model in units of the spread;
+//     darker than the desk counts at a third, since a lamp's shadow darkens
+//     the desk;
+//  4. the regions farther than a level (Otsu's, and a fixed low one), cut
+//     from thin things touching them and grown back to the strongest colour
+//     step around them by a marker watershed, each scored by the area of the
+//     largest quadrilateral on its hull and how well the region fills it;
+//     regions that run into the frame's border lose; for books skin-coloured
+//     pixels (the operator's hands) are left out;
+//  5. for documents each side is refined at full resolution: the strongest
+//     colour step across the side at probes along it, a Huber line through
+//     them, and the corners from the intersections of neighbouring lines.
+#include "PageOutline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+namespace vellora::outline {
+namespace {
+
+constexpr int kWorkSide = 512;  // least long side of the working copy
+constexpr int kModelTerms = 4;  // 1, x, y, x² + y²
+// Distances (in desk spreads) between which the object threshold is chosen.
+constexpr double kNearestObject = 2.0, kSurelyObject = 5.0;
+constexpr double kLowLevel = 2.75;       // the second, fixed level
+constexpr double kDistanceRange = 16.0;  // distances binned for the threshold
+// Working pixels from a region's outline to its core, for a working copy
+// kTypicalSide pixels long (about 1.2 px per mm of desk): more than half a
+// pen's width (about 10 mm). Scaled with the working copy's size.
+constexpr float kCoreDepth = 6.5f;
+constexpr double kTypicalSide = 544;
+// Desk pixels this close to the model and this far (working pixels) from
+// every region are sure to be desk.
+constexpr double kPlainDesk = 1.0;
+constexpr int kDeskClearance = 24;  // at kTypicalSide, like kCoreDepth
+// A region whose pixels are mostly darker than the desk while their colour
+// stays within this many spreads of it is the desk in shade.
+constexpr double kShadowColour = 2.0;
+constexpr double kPageGap = 10;  // widest gutter gap between a book's pages, ditto
+
+struct Work {
+    cv::Mat small;     // BGR working copy
+    double scale = 1;  // full-frame pixels per working pixel
+};
+
+Work workingCopy(const cv::Mat& frame) {
+    Work w;
+    cv::Mat bgr;
+    if (frame.channels() == 1)
+        cv::cvtColor(frame, bgr, cv::COLOR_GRAY2BGR);
+    else if (frame.channels() == 4)
+        cv::cvtColor(frame, bgr, cv::COLOR_BGRA2BGR);
+    else
+        bgr = frame;
+    // An integer factor keeps the area filter on its fast path; the last
+    // few columns and rows that do not fill a block are left out. A large
+    // factor first takes every other pixel pair (a 2 × 2 mean of a quarter of
+    // the data): the working copy is smoothed again below, and reading all
+    // of a full camera frame would cost most of the time budget.
+    const int factor = std::max(1, std::max(bgr.cols, bgr.rows) / kWorkSide);
+    const cv::Size size(bgr.cols / factor, bgr.rows / factor);
+    if (factor > 1) {
+        const cv::Mat used = bgr(cv::Rect(0, 0, size.width * factor, size.height * factor));
+        if (factor % 2 == 0 && factor >= 4) {
+            cv::Mat sparse;
+            cv::resize(used, sparse, size * (factor / 2), 0, 0, cv::INTER_LINEAR);
+            cv::resize(sparse, w.small, size, 0, 0, cv::INTER_AREA);
+        } else {
+            cv::resize(used, w.small, size, 0, 0, cv::INTER_AREA);
+        }
+    } else
+        w.small = bgr.clone();
+    w.scale = factor;
+    // Dark print and wood grain are thin: a closing takes them away, the
+    // median the sensor's grain.
+    cv::morphologyEx(w.small, w.small, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+    cv::medianBlur(w.small, w.small, 5);
+    return w;
+}
+
+double median(std::vector<float> v) {
+    if (v.empty()) return 0;
+    const auto mid = v.begin() + v.size() / 2;
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
+// Per pixel: brightness and the two chromaticities B / (B + G + R) and
+// R / (B + G + R), all on a 0..255 scale. A shadow scales B, G and R alike,
+// so it moves only the brightness.
+cv::Mat shadowFreeFeatures(const cv::Mat& bgr) {
+    cv::Mat out(bgr.size(), CV_32FC3);
+    for (int y = 0; y < bgr.rows; ++y) {
+        const auto* p = bgr.ptr<cv::Vec3b>(y);
+        auto* o = out.ptr<cv::Vec3f>(y);
+        for (int x = 0; x < bgr.cols; ++x) {
+            const float sum = float(p[x][0]) + p[x][1] + p[x][2];
+            o[x][0] = sum / 3;
+            o[x][1] = 255.f * (p[x][0] + 1) / (sum + 3);
+            o[x][2] = 255.f * (p[x][2] + 1) / (sum + 3);
+        }
+    }
+    return out;
+}
+
+// Model terms at a working-copy pixel, in coordinates normalised to -1..1.
+void terms(int x, int y, cv::Size size, float* t) {
+    const float u = 2.f * x / std::max(1, size.width - 1) - 1.f;
+    const float v = 2.f * y / std::max(1, size.height - 1) - 1.f;
+    t[0] = 1.f;
+    t[1] = u;
+    t[2] = v;
+    t[3] = u * u + v * v;
+}
+
+struct DeskModel {
+    cv::Mat coef[3];  // kModelTerms × 1, CV_32F, per feature
+    float spread[3] = {1, 1, 1};
+};
+
+// Fits the desk model to the border ring of the feature image.
+DeskModel fitDesk(const cv::Mat& lab) {
+    const int ring = std::max(3, std::min(lab.cols, lab.rows) / 25);
+    std::vector<cv::Point> at;
+    for (int y = 0; y < lab.rows; ++y) {
+        const bool band = y < ring || y >= lab.rows - ring;
+        for (int x = 0; x < lab.cols; x += (band ? 2 : 1)) {
+            if (!band && x >= ring && x < lab.cols - ring) x = lab.cols - ring;
+            at.emplace_back(x, y);
+        }
+    }
+    const int n = int(at.size());
+    cv::Mat A(n, kModelTerms, CV_32F), b(n, 3, CV_32F);
+    for (int i = 0; i < n; ++i) {
+        terms(at[i].x, at[i].y, lab.size(), A.ptr<float>(i));
+        const cv::Vec3f v = lab.at<cv::Vec3f>(at[i]);
+        for (int c = 0; c < 3; ++c) b.at<float>(i, c) = v[c];
+    }
+    DeskModel model;
+    std::vector<uchar> keep(n, 1);
+    for (int round = 0; round < 3; ++round) {
+        // Least squares through the normal equations over the kept rows.
+        cv::Mat Aw = A.clone();
+        int kept = 0;
+        for (int i = 0; i < n; ++i) {
+            if (keep[i])
+                ++kept;
+            else
+                Aw.row(i).setTo(0);
+        }
+        if (kept < kModelTerms * 4) break;
+        const cv::Mat normal = Aw.t() * A;
+        const cv::Mat right = Aw.t() * b;
+        cv::Mat coef;
+        if (!cv::solve(normal, right, coef, cv::DECOMP_SVD)) break;
+        const cv::Mat fitted = A * coef;
+        std::vector<float> residual[3];
+        for (int c = 0; c < 3; ++c) {
+            model.coef[c] = coef.col(c).clone();
+            residual[c].reserve(n);
+        }
+        for (int i = 0; i < n; ++i)
+            if (keep[i])
+                for (int c = 0; c < 3; ++c)
+                    residual[c].push_back(std::abs(b.at<float>(i, c) - fitted.at<float>(i, c)));
+        const float floorOf[3] = {2.5f, 1.5f, 1.5f};
+        for (int c = 0; c < 3; ++c)
+            model.spread[c] = std::max(floorOf[c], float(1.4826 * median(residual[c])));
+        std::vector<float> d2(n);
+        for (int i = 0; i < n; ++i) {
+            double d = 0;
+            for (int c = 0; c < 3; ++c) {
+                const double r = (b.at<float>(i, c) - fitted.at<float>(i, c)) / model.spread[c];
+                d += r * r;
+            }
+            d2[i] = float(d);
+        }
+        // The first fit is pulled by whatever lies on the border (a second
+        // sheet, a mug): only the better two thirds of the ring go on.
+        double limit = 3.0 * 3.0 * 3;
+        if (round == 0) {
+            std::vector<float> sorted = d2;
+            std::nth_element(sorted.begin(), sorted.begin() + n * 2 / 3, sorted.end());
+            limit = std::min(limit, double(sorted[size_t(n * 2 / 3)]));
+        }
+        for (int i = 0; i < n; ++i) keep[i] = d2[i] <= limit;
+    }
+    return model;
+}
+
+// Distance of each working pixel from the desk model (CV_32F).
+struct DeskDistance {
+    cv::Mat total;   // CV_32F: the distance used for the regions
+    cv::Mat shadow;  // CV_8U: darker than the desk by more than its colour differs
+};
+
+// Distance of each working pixel from the desk model, and where a pixel
+// looks like the desk in shade (CV_32F, CV_8U).
+DeskDistance deskDistance(const cv::Mat& lab, const DeskModel& model) {
+    DeskDistance out;
+    out.total.create(lab.size(), CV_32F);
+    out.shadow.create(lab.size(), CV_8U);
+    float t[kModelTerms];
+    for (int y = 0; y < lab.rows; ++y) {
+        const auto* p = lab.ptr<cv::Vec3f>(y);
+        float* d = out.total.ptr<float>(y);
+        uchar* sh = out.shadow.ptr<uchar>(y);
+        for (int x = 0; x < lab.cols; ++x) {
+            terms(x, y, lab.size(), t);
+            double r[3];
+            for (int c = 0; c < 3; ++c) {
+                const float* k = model.coef[c].ptr<float>();
+                float expected = 0;
+                for (int j = 0; j < kModelTerms; ++j) expected += k[j] * t[j];
+                r[c] = (p[x][c] - expected) / model.spread[c];
+            }
+            const double colour = r[1] * r[1] + r[2] * r[2];
+            sh[x] = r[0] < -1.0 && colour < kShadowColour * kShadowColour ? 255 : 0;
+            const double bright = r[0] < 0 ? r[0] / 3 : r[0];  // shadow, not paper
+            d[x] = float(std::sqrt(bright * bright + colour));
+        }
+    }
+    return out;
+}
+
+// Otsu's threshold of the distances, kept between kNearestObject and
+// kSurelyObject: a page only a little brighter than a white desk is still
+// an object, and a busy frame does not make the desk's own grain one.
+double farFromDesk(const cv::Mat& dist) {
+    cv::Mat bins;
+    dist.convertTo(bins, CV_8U, 255.0 / kDistanceRange);
+    const double level = cv::threshold(bins, bins, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    return std::clamp(level * kDistanceRange / 255.0, kNearestObject, kSurelyObject);
+}
+
+double polygonArea(const std::vector<cv::Point2f>& pts, int i, int j, int k, int l) {
+    const cv::Point2f* q[4] = {&pts[i], &pts[j], &pts[k], &pts[l]};
+    double twice = 0;
+    for (int m = 0; m < 4; ++m)
+        twice += double(q[m]->x) * q[(m + 1) % 4]->y - double(q[(m + 1) % 4]->x) * q[m]->y;
+    return std::abs(twice) / 2;
+}
+
+// The largest quadrilateral with its corners on the hull of the contour.
+bool largestHullQuad(const std::vector<cv::Point>& contour, Quad& quad) {
+    std::vector<cv::Point> hull;
+    cv::convexHull(contour, hull);
+    if (hull.size() < 4) return false;
+    std::vector<cv::Point> approx = hull;
+    double eps = 0.005 * cv::arcLength(hull, true);
+    while (approx.size() > 24) {
+        cv::approxPolyDP(hull, approx, eps, true);
+        eps *= 1.4;
+    }
+    if (approx.size() < 4) return false;
+    std::vector<cv::Point2f> pts(approx.begin(), approx.end());
+    const int n = int(pts.size());
+    double best = -1;
+    int bi[4] = {0, 1, 2, 3};
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            for (int k = j + 1; k < n; ++k)
+                for (int l = k + 1; l < n; ++l) {
+                    const double a = polygonArea(pts, i, j, k, l);
+                    if (a > best) {
+                        best = a;
+                        bi[0] = i, bi[1] = j, bi[2] = k, bi[3] = l;
+                    }
+                }
+    for (int m = 0; m < 4; ++m) quad[m] = pts[bi[m]];
+    quad = OrderCorners(quad);
+    return best > 0;
+}
+
+struct Candidate {
+    Quad quad{};
+    double score = 0;
+    double fill = 0;
+    bool touchesBorder = false;
+};
+
+// The regions far from the desk grown out to the strongest colour step
+// around them (marker watershed: each region's core against the frame's
+// border), so a part of a page that a shadow brought down to the desk's
+// brightness joins the page again. One mask per region.
+std::vector<cv::Mat> grownRegions(const cv::Mat& small, const cv::Mat& mask, const cv::Mat& dist) {
+    // Cores: what is left of the regions away from their outline, so that a
+    // pen or a mug's handle touching the page does not join it to the page.
+    cv::Mat inside, core;
+    cv::distanceTransform(mask, inside, cv::DIST_L2, 3);
+    const double unit = std::max(mask.cols, mask.rows) / kTypicalSide;
+    const float depth = float(kCoreDepth * unit);
+    core = inside > depth;
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(core, labels, stats, centroids, 8, CV_32S);
+    const double minArea = 0.001 * mask.total();
+    cv::Mat markers(mask.size(), CV_32S, cv::Scalar(0));
+    std::vector<int> kept;
+    for (int i = 1; i < count; ++i) {
+        if (stats.at<int>(i, cv::CC_STAT_AREA) < minArea) continue;
+        const int label = int(kept.size()) + 2;
+        markers.setTo(label, labels == i);
+        kept.push_back(i);
+    }
+    if (kept.empty()) return {};
+    const int ring = 2;
+    cv::Mat border(mask.size(), CV_8U, cv::Scalar(255));
+    border(cv::Rect(ring, ring, mask.cols - 2 * ring, mask.rows - 2 * ring)).setTo(0);
+    markers.setTo(1, border & (mask == 0));
+    // Plain desk well away from every region holds the flood back too.
+    cv::Mat near;
+    const int clearance = 2 * int(std::lround(kDeskClearance * unit)) + 1;
+    cv::dilate(mask, near, cv::getStructuringElement(cv::MORPH_RECT, {clearance, clearance}));
+    markers.setTo(1, (dist < kPlainDesk) & (near == 0));
+    cv::watershed(small, markers);
+    std::vector<cv::Mat> regions;
+    for (size_t k = 0; k < kept.size(); ++k) {
+        cv::Mat region = markers == int(k) + 2;
+        // The watershed's own boundary pixels belong to neither side; thin
+        // things that the flood joined to the region go again.
+        cv::morphologyEx(region, region, cv::MORPH_CLOSE,
+                         cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+        // The opening rounds the corners too: they come back from the region
+        // as it was, within reach of what the opening kept.
+        const int open = 2 * int(depth) + 1;
+        const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, {open, open});
+        cv::Mat opened;
+        cv::morphologyEx(region, opened, cv::MORPH_OPEN, disc);
+        cv::dilate(opened, opened, disc);
+        region &= opened;
+        regions.push_back(region);
+    }
+    return regions;
+}
+
+Candidate bestRegion(const std::vector<cv::Mat>& regions, const cv::Mat& farMask,
+                     const cv::Mat& shadow, OutlineKind kind) {
+    Candidate best;
+    for (const cv::Mat& mask : regions) {
+        // Judged on the pixels that made the region, not on what it grew over.
+        const int far = cv::countNonZero(mask & farMask);
+        if (far == 0 || cv::countNonZero(mask & farMask & shadow) * 2 > far) continue;
+        std::vector<std::vector<cv::Point>> contours;
+        cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+        const double imageArea = double(mask.cols) * mask.rows;
+        for (const auto& contour : contours) {
+            const double area = cv::contourArea(contour);
+            if (area < 0.004 * imageArea) continue;
+            Candidate c;
+            if (!largestHullQuad(contour, c.quad)) continue;
+            const double quadArea = QuadArea(c.quad);
+            if (quadArea <= 0) continue;
+            double shortest = 1e9, longest = 0;
+            for (int m = 0; m < 4; ++m) {
+                const double side = cv::norm(c.quad[m] - c.quad[(m + 1) % 4]);
+                shortest = std::min(shortest, side);
+                longest = std::max(longest, side);
+            }
+            if (shortest < 0.15 * longest || quadArea > 0.97 * imageArea) continue;
+            c.fill = std::min(1.0, area / quadArea);
+            int onBorder = 0;
+            for (const cv::Point& p : contour)
+                if (p.x <= 1 || p.y <= 1 || p.x >= mask.cols - 2 || p.y >= mask.rows - 2)
+                    ++onBorder;
+            c.touchesBorder = onBorder > int(contour.size() / 50);
+            const double fillWeight =
+                kind == OutlineKind::Book ? std::pow(c.fill, 2) : std::pow(c.fill, 8);
+            c.score = quadArea * fillWeight * (c.touchesBorder ? 0.25 : 1.0);
+            if (c.score > best.score) best = c;
+        }
+    }
+    return best;
+}
+
+// Bilinear sample of channel values of an 8-bit BGR image at (x, y).
+inline void sample(const cv::Mat& img, float x, float y, float out[3]) {
+    x = std::clamp(x, 0.f, float(img.cols) - 1.001f);
+    y = std::clamp(y, 0.f, float(img.rows) - 1.001f);
+    const int x0 = int(x), y0 = int(y);
+    const float fx = x - x0, fy = y - y0;
+    const auto* r0 = img.ptr<cv::Vec3b>(y0);
+    const auto* r1 = img.ptr<cv::Vec3b>(std::min(y0 + 1, img.rows - 1));
+    const int x1 = std::min(x0 + 1, img.cols - 1);
+    for (int c = 0; c < 3; ++c)
+        out[c] = (r0[x0][c] * (1 - fx) + r0[x1][c] * fx) * (1 - fy) +
+                 (r1[x0][c] * (1 - fx) + r1[x1][c] * fx) * fy;
+}
+
+struct SideFit {
+    bool ok = false;
+    cv::Point2f point, direction;
+    double support = 0;  // share of the probes that found the edge on the line
+};
+
+// The strongest colour step across the side p0 → p1 within reach pixels,
+// at probes along it, and a robust line through the steps.
+SideFit refineSide(const cv::Mat& bgr, cv::Point2f p0, cv::Point2f p1, float reach) {
+    SideFit fit;
+    const cv::Point2f along = p1 - p0;
+    const float length = float(cv::norm(along));
+    if (length < 8) return fit;
+    const cv::Point2f t = along / length;
+    const cv::Point2f normal(-t.y, t.x);
+    const int probes = 48;
+    const int steps = int(std::ceil(reach)) * 2 + 1;
+    std::vector<float> profile(size_t(steps) * 3);
+    std::vector<cv::Point2f> hits;
+    for (int i = 0; i < probes; ++i) {
+        const float f = 0.06f + 0.88f * (i + 0.5f) / probes;
+        const cv::Point2f q = p0 + along * f;
+        for (int s = 0; s < steps; ++s) {
+            const float off = s - (steps - 1) / 2.f;
+            float acc[3] = {0, 0, 0};
+            for (int w = -1; w <= 1; ++w) {
+                float v[3];
+                const cv::Point2f at = q + normal * off + t * float(2 * w);
+                sample(bgr, at.x, at.y, v);
+                for (int c = 0; c < 3; ++c) acc[c] += v[c];
+            }
+            for (int c = 0; c < 3; ++c) profile[size_t(s) * 3 + c] = acc[c] / 3;
+        }
+        int bestS = -1;
+        float bestStep = 0;
+        for (int s = 2; s < steps - 2; ++s) {
+            float step = 0;
+            for (int c = 0; c < 3; ++c)
+                step += std::abs(profile[size_t(s + 2) * 3 + c] + profile[size_t(s + 1) * 3 + c] -
+                                 profile[size_t(s - 1) * 3 + c] - profile[size_t(s - 2) * 3 + c]);
+            if (step > bestStep) {
+                bestStep = step;
+                bestS = s;
+            }
+        }
+        if (bestS < 0 || bestStep < 24) continue;  // about 4 grey levels per channel and pixel
+        hits.push_back(q + normal * (bestS - (steps - 1) / 2.f + 0.5f * 0));
+    }
+    if (int(hits.size()) < probes / 4) return fit;
+    std::vector<cv::Point2f> inliers = hits;
+    cv::Vec4f line;
+    for (int round = 0; round < 2; ++round) {
+        cv::fitLine(inliers, line, cv::DIST_HUBER, 0, 0.01, 0.01);
+        const cv::Point2f d(line[0], line[1]), o(line[2], line[3]);
+        std::vector<cv::Point2f> next;
+        for (const cv::Point2f& h : hits) {
+            const cv::Point2f r = h - o;
+            if (std::abs(r.x * d.y - r.y * d.x) < std::max(1.5f, reach / 6)) next.push_back(h);
+        }
+        if (int(next.size()) < probes / 4) return fit;
+        inliers.swap(next);
+    }
+    fit.ok = true;
+    fit.direction = {line[0], line[1]};
+    fit.point = {line[2], line[3]};
+    fit.support = double(inliers.size()) / probes;
+    return fit;
+}
+
+bool intersect(const SideFit& a, const SideFit& b, cv::Point2f& out) {
+    const float det = a.direction.x * b.direction.y - a.direction.y * b.direction.x;
+    if (std::abs(det) < 1e-3f) return false;
+    const cv::Point2f r = b.point - a.point;
+    const float s = (r.x * b.direction.y - r.y * b.direction.x) / det;
+    out = a.point + a.direction * s;
+    return true;
+}
+
+// Refines the document's sides on the full frame; returns the mean support.
+double refineDocument(const cv::Mat& bgr, Quad& quad, float reach) {
+    SideFit sides[4];
+    for (int m = 0; m < 4; ++m) {
+        sides[m] = refineSide(bgr, quad[m], quad[(m + 1) % 4], reach);
+        if (!sides[m].ok) {
+            // Keep the coarse side.
+            sides[m].point = quad[m];
+            sides[m].direction =
+                (quad[(m + 1) % 4] - quad[m]) / float(cv::norm(quad[(m + 1) % 4] - quad[m]));
+        }
+    }
+    Quad refined = quad;
+    for (int m = 0; m < 4; ++m) {
+        cv::Point2f corner;
+        // Corner m lies between side m-1 and side m.
+        if (intersect(sides[(m + 3) % 4], sides[m], corner) &&
+            cv::norm(corner - quad[m]) < 2.5 * reach)
+            refined[m] = corner;
+    }
+    quad = refined;
+    double support = 0;
+    for (const SideFit& s : sides) support += s.ok ? s.support : 0;
+    return support / 4;
+}
+
+bool isFiniteQuad(const Quad& q) {
+    for (const cv::Point2f& p : q)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    return true;
+}
+
+// The two pages of a book can fall apart where the gutter's shadow is as
+// dark as the desk: regions of at least a quarter of the largest one's area
+// that come within a gap of it are joined to it, as one more region.
+void joinPages(std::vector<cv::Mat>& regions) {
+    if (regions.size() < 2) return;
+    std::vector<int> areas;
+    for (const cv::Mat& r : regions) areas.push_back(cv::countNonZero(r));
+    const size_t largest = size_t(std::max_element(areas.begin(), areas.end()) - areas.begin());
+    const int gap =
+        2 * int(std::lround(kPageGap * std::max(regions[0].cols, regions[0].rows) / kTypicalSide)) +
+        1;
+    cv::Mat reach;
+    cv::dilate(regions[largest], reach, cv::getStructuringElement(cv::MORPH_RECT, {gap, gap}));
+    cv::Mat joined = regions[largest].clone();
+    bool any = false;
+    for (size_t i = 0; i < regions.size(); ++i) {
+        if (i == largest || areas[i] * 4 < areas[largest]) continue;
+        if (cv::countNonZero(reach & regions[i]) == 0) continue;
+        joined |= regions[i];
+        any = true;
+    }
+    if (!any) return;
+    cv::morphologyEx(joined, joined, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_RECT, {gap, gap}));
+    regions.push_back(joined);
+}
+
+// Skin-coloured pixels (the operator's hands on a book), in YCrCb.
+cv::Mat skinMask(const cv::Mat& bgr) {
+    cv::Mat ycrcb, skin;
+    cv::cvtColor(bgr, ycrcb, cv::COLOR_BGR2YCrCb);
+    cv::inRange(ycrcb, cv::Scalar(0, 135, 85), cv::Scalar(255, 180, 128), skin);
+    return skin;
+}
+
+// The best region of the mask of pixels farther than level from the desk,
+// refined on the full frame; found == false when there is none.
+PageOutline outlineAt(const cv::Mat& full, const Work& work, const DeskDistance& far, double level,
+                      OutlineKind kind) {
+    const cv::Mat& dist = far.total;
+    PageOutline result;
+    cv::Mat mask = dist > level;
+    if (kind == OutlineKind::Book) mask &= ~skinMask(work.small);
+    cv::morphologyEx(mask, mask, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+    const int closeSide = kind == OutlineKind::Book ? 9 : 5;
+    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_RECT, {closeSide, closeSide}));
+    std::vector<cv::Mat> regions = grownRegions(work.small, mask, dist);
+    if (kind == OutlineKind::Book) joinPages(regions);
+    const Candidate best = bestRegion(regions, mask, far.shadow, kind);
+    if (best.score <= 0) return result;
+    Quad quad;
+    const float s = float(work.scale);
+    for (int m = 0; m < 4; ++m)
+        quad[m] =
+            cv::Point2f((best.quad[m].x + 0.5f) * s - 0.5f, (best.quad[m].y + 0.5f) * s - 0.5f);
+    double support = 0.6;  // books: the hull's corners are not refined
+    if (kind == OutlineKind::Document) {
+        support = refineDocument(full, quad, std::max(4.f, 3.f * s));
+        support = 0.5 * support + 0.5 * refineDocument(full, quad, std::max(3.f, 0.75f * s));
+    }
+    if (!isFiniteQuad(quad)) return result;
+    const double fillScore = std::clamp((best.fill - 0.75) / 0.2, 0.0, 1.0);
+    double confidence = 0.5 * fillScore + 0.5 * std::clamp(support / 0.8, 0.0, 1.0);
+    // A document running out of the frame is more likely a neighbour of the
+    // one looked for; an open book often nearly fills the frame.
+    if (best.touchesBorder) confidence *= kind == OutlineKind::Book ? 0.75 : 0.5;
+    result.found = true;
+    result.corners = OrderCorners(quad);
+    result.confidence = confidence;
+    return result;
+}
+
+PageOutline find(const cv::Mat& frame, OutlineKind kind) {
+    if (frame.empty() || frame.depth() != CV_8U || frame.dims != 2 ||
+        (frame.channels() != 1 && frame.channels() != 3 && frame.channels() != 4) ||
+        frame.cols < 32 || frame.rows < 32)
+        return {};
+    const Work work = workingCopy(frame);
+    const cv::Mat features = shadowFreeFeatures(work.small);
+    const DeskModel desk = fitDesk(features);
+    const DeskDistance dist = deskDistance(features, desk);
+    cv::Mat full;
+    if (frame.channels() == 3)
+        full = frame;
+    else
+        cv::cvtColor(frame, full, frame.channels() == 1 ? cv::COLOR_GRAY2BGR : cv::COLOR_BGRA2BGR);
+    // Two levels: the frame's own split between desk and objects, and a
+    // fixed low one for a document that differs little from its desk (a
+    // pale card on a white desk); the surer answer wins.
+    const double own = farFromDesk(dist.total);
+    PageOutline best = outlineAt(full, work, dist, own, kind);
+    if (std::abs(own - kLowLevel) > 0.25) {
+        const PageOutline low = outlineAt(full, work, dist, kLowLevel, kind);
+        if (low.found && (!best.found || low.confidence > best.confidence + 0.02)) best = low;
+    }
+    return best;
+}
+
+}  // namespace
+
+PageOutline FindPageOutline(const cv::Mat& bgr, OutlineKind kind) {
+    try {
+        return find(bgr, kind);
+    } catch (const cv::Exception&) {
+        return {};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace vellora::outline
