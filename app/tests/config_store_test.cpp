@@ -2,6 +2,7 @@
 // and the shipped output folder in the home of whoever runs the program.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,14 @@ protected:
         QFile f(ini());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
+        ASSERT_TRUE(f.flush());
+        // QSettings keeps what it read of a file in the process and reads it
+        // again only when its size or time changed: a file rewritten within
+        // the same second at the same size would be served from that store.
+        // Each written file gets a time of its own.
+        static int written = 0;
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)).addSecs(++written),
+                                  QFileDevice::FileModificationTime));
     }
     ConfigStore::OutputFolderFallbacks fallbacks() const {
         return {dir.path() + "/pictures-output/", dir.path() + "/home-output/"};
