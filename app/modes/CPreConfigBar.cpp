@@ -327,9 +327,8 @@ void CPreConfigBar::HandleTakePhoto(QImage* img) {
     const QImage frame = *img;
     delete img;
     if (!workingReleased_) releaseWorkingCopy();
-    // The photo is already the camera's own copy, and nothing draws on the
-    // working copy: sharing it saves copying the whole frame on the GUI thread.
-    working_ = frame.format() == QImage::Format_RGB888 ? frame : frame.convertToFormat(QImage::Format_RGB888);
+    working_ = frame.format() == QImage::Format_RGB888 ? frame.copy()
+                                                        : frame.convertToFormat(QImage::Format_RGB888);
     workingReleased_ = false;
     const quint64 serial = ++captureSerial_;
 
