@@ -2,6 +2,10 @@
 // streaming window sums in wrapping 32-bit arithmetic.
 #include "adaptive_threshold.h"
 
+#if VELLORA_IMGPROC_AVX2_KERNEL
+#include "adaptive_threshold_avx2.h"
+#endif
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -74,9 +78,57 @@ void whiteLimits(std::int64_t count, std::array<std::int32_t, 256>& limits) {
 // vertical[0..x], both modulo 2^32.
 // Writes each decision into `channels` equal bytes of `binary`.
 // `scratch` holds scratchValues(cols) zeroed values for this band.
+bool processorHasAvx2() {
+#if VELLORA_IMGPROC_AVX2_KERNEL
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+// One row's step of the column sums (at most one row enters and one leaves)
+// and the prefix row over them.
+void advanceColumns(std::uint32_t* vertical, std::uint32_t* prefix, const std::uint8_t* added,
+                    const std::uint8_t* removed, int cols, bool vectorKernel) {
+#if VELLORA_IMGPROC_AVX2_KERNEL
+    if (vectorKernel) {
+        avx2::advanceColumns(vertical, prefix, added, removed, cols);
+        return;
+    }
+#else
+    (void)vectorKernel;
+#endif
+    if (added) accumulateRow(vertical, added, cols, true);
+    if (removed) accumulateRow(vertical, removed, cols, false);
+    std::uint32_t running = 0;
+    for (int c = 0; c < cols; ++c) {
+        running += vertical[c];
+        prefix[c] = running;
+    }
+}
+
+// The interior decisions by the vector kernel, when it can take this window:
+// with C = 100 * count = 85 * a + b the limit of grey g is a * g + (b * g + 99) / 85,
+// which the kernel forms in 32-bit lanes. Returns false to leave them to the table.
+bool decideInteriorVector(const std::uint32_t* prefix, const std::uint8_t* g, std::uint8_t* out,
+                          int begin, int end, int half, std::int64_t count, bool vectorKernel) {
+#if VELLORA_IMGPROC_AVX2_KERNEL
+    const std::int64_t a = 100 * count / 85, b = 100 * count % 85;
+    if (!vectorKernel || a * 255 + 253 > INT32_MAX) return false;
+    avx2::decideInterior(prefix, g, out, begin, end, half, static_cast<std::uint32_t>(a),
+                         static_cast<std::uint32_t>(b));
+    return true;
+#else
+    (void)prefix, (void)g, (void)out, (void)begin, (void)end, (void)half, (void)count,
+        (void)vectorKernel;
+    return false;
+#endif
+}
+
 template <int channels>
 void thresholdRows(const cv::Mat& grey, cv::Mat& binary, int half, int begin, int end,
-                   std::uint32_t* scratch) {
+                   std::uint32_t* scratch, bool vectorKernel) {
     const int rows = grey.rows;
     const int cols = grey.cols;
     std::uint32_t* vertical = scratch;
@@ -93,16 +145,16 @@ void thresholdRows(const cv::Mat& grey, cv::Mat& binary, int half, int begin, in
     for (int y = begin; y < end; ++y) {
         const int newY1 = std::max(y - half, 0);
         const int newY2 = std::min(y + half, rows - 1);
-        for (; y2 < newY2; ++y2)
+        // Rows beyond one either way only at a band's first row.
+        for (; y2 + 1 < newY2; ++y2)
             accumulateRow(vertical, grey.ptr<std::uint8_t>(y2 + 1), cols, true);
-        for (; y1 < newY1; ++y1)
+        for (; y1 + 1 < newY1; ++y1)
             accumulateRow(vertical, grey.ptr<std::uint8_t>(y1 + 1), cols, false);
-
-        std::uint32_t running = 0;
-        for (int c = 0; c < cols; ++c) {
-            running += vertical[c];
-            prefix[c] = running;
-        }
+        const std::uint8_t* added = y2 < newY2 ? grey.ptr<std::uint8_t>(y2 + 1) : nullptr;
+        const std::uint8_t* removed = y1 < newY1 ? grey.ptr<std::uint8_t>(y1 + 1) : nullptr;
+        y2 = newY2;
+        y1 = newY1;
+        advanceColumns(vertical, prefix, added, removed, cols, vectorKernel);
 
         const std::int64_t height = y2 - y1;
         const std::uint8_t* g = grey.ptr<std::uint8_t>(y);
@@ -124,22 +176,35 @@ void thresholdRows(const cv::Mat& grey, cv::Mat& binary, int half, int begin, in
         for (int x = interiorEnd; x < cols; ++x) decide(x, std::max(x - half, 0), cols - 1);
         if (interiorBegin < interiorEnd) {
             const std::int64_t count = std::int64_t{2 * half} * height;
-            if (count != limitsCount) {
-                whiteLimits(count, limits);
-                limitsCount = count;
-            }
-            const std::uint32_t* p = prefix;
-            for (int x = interiorBegin; x < interiorEnd; ++x) {
-                const auto sum = static_cast<std::int32_t>(p[x + half] - p[x - half]);
-                put(x, (sum < 0 || sum <= limits[g[x]]) ? 255 : 0);
+            if (!decideInteriorVector(prefix, g, out, interiorBegin, interiorEnd, half, count,
+                                      vectorKernel)) {
+                if (count != limitsCount) {
+                    whiteLimits(count, limits);
+                    limitsCount = count;
+                }
+                const std::uint32_t* p = prefix;
+                for (int x = interiorBegin; x < interiorEnd; ++x) {
+                    const auto sum = static_cast<std::int32_t>(p[x + half] - p[x - half]);
+                    put(x, (sum < 0 || sum <= limits[g[x]]) ? 255 : 0);
+                }
             }
         }
-        if constexpr (channels == 3) expandToThree(decisions, binary.ptr<std::uint8_t>(y), cols);
+        if constexpr (channels == 3) {
+            std::uint8_t* target = binary.ptr<std::uint8_t>(y);
+#if VELLORA_IMGPROC_AVX2_KERNEL
+            if (vectorKernel) {
+                avx2::expandToThree(decisions, target, cols);
+                continue;
+            }
+#endif
+            expandToThree(decisions, target, cols);
+        }
     }
 }
 
 template <int channels>
-void thresholdInto(const cv::Mat& grey, cv::Mat& binary) {
+void thresholdInto(const cv::Mat& grey, cv::Mat& binary, ThresholdKernel kernel) {
+    const bool vectorKernel = kernel == ThresholdKernel::Fastest && processorHasAvx2();
     const int half = (grey.rows / 8) / 2;
     // Each band starts its running sums afresh, so bands are independent.
     const int bandRows = std::max(64, half * 4);
@@ -151,24 +216,24 @@ void thresholdInto(const cv::Mat& grey, cv::Mat& binary) {
         for (int b = r.start; b < r.end; ++b) {
             thresholdRows<channels>(grey, binary, half, b * bandRows,
                                     std::min(grey.rows, (b + 1) * bandRows),
-                                    scratch.data() + perBand * b);
+                                    scratch.data() + perBand * b, vectorKernel);
         }
     });
 }
 
 }  // namespace
 
-cv::Mat integralThreshold(const cv::Mat& grey) {
+cv::Mat integralThreshold(const cv::Mat& grey, ThresholdKernel kernel) {
     CV_Assert(grey.type() == CV_8UC1 && !grey.empty());
     cv::Mat binary(grey.size(), CV_8UC1);
-    thresholdInto<1>(grey, binary);
+    thresholdInto<1>(grey, binary, kernel);
     return binary;
 }
 
-void integralThresholdExpanded(const cv::Mat& grey, cv::Mat& target) {
+void integralThresholdExpanded(const cv::Mat& grey, cv::Mat& target, ThresholdKernel kernel) {
     CV_Assert(grey.type() == CV_8UC1 && !grey.empty() && target.type() == CV_8UC3 &&
               target.size() == grey.size());
-    thresholdInto<3>(grey, target);
+    thresholdInto<3>(grey, target, kernel);
 }
 
 }  // namespace vellora::imgproc

@@ -111,7 +111,9 @@ VELLORA_EXPORT int16_t ZELK_ThresholdImage(uint8_t* data, int32_t width, int32_t
     return vellora::guardedCall<int16_t>(kInvalidInput, [&]() -> int16_t {
         cv::Mat work = wrapInput(data, width, height);
         swapChannelsInPlace(work);
-        cv::Mat grey;
+        // The grey page is working memory kept between calls.
+        WorkingBuffer greyMemory(work.total());
+        cv::Mat grey = greyMemory.mat(work.rows, work.cols, CV_8UC1);
         cv::cvtColor(work, grey, cv::COLOR_BGR2GRAY);
         // Three equal channels written straight into the caller's memory
         // (equal channels need no exchange back).

@@ -10,6 +10,9 @@
 #include <opencv2/imgproc.hpp>
 
 #include "adaptive_threshold.h"
+#if VELLORA_IMGPROC_AVX2_KERNEL
+#include "adaptive_threshold_avx2.h"
+#endif
 #include "cards_pages_fixtures.h"
 
 namespace vellora::imgproc {
@@ -68,15 +71,19 @@ TEST_P(IntegralThresholdExact, MatchesTheLiteralIntegralImage) {
     cv::GaussianBlur(grey, grey, cv::Size(0, 0), 2.0);
     cv::putText(grey, "Ag", cv::Point(size.width / 4, size.height * 3 / 4), cv::FONT_HERSHEY_PLAIN,
                 std::max(1, size.height / 30), cv::Scalar(0), 2);
-    const cv::Mat fast = integralThreshold(grey);
     const cv::Mat literal = literalThreshold(grey);
-    EXPECT_EQ(cv::countNonZero(fast != literal), 0);
-    // The expanded form writes the same decision into three equal bytes.
-    cv::Mat expanded(size, CV_8UC3, cv::Scalar(1, 2, 3));
-    integralThresholdExpanded(grey, expanded);
-    std::vector<cv::Mat> channels;
-    cv::split(expanded, channels);
-    for (const cv::Mat& channel : channels) EXPECT_EQ(cv::countNonZero(channel != literal), 0);
+    // The vector kernels (where the processor has them) and the portable code.
+    for (const ThresholdKernel kernel : {ThresholdKernel::Fastest, ThresholdKernel::Portable}) {
+        SCOPED_TRACE(kernel == ThresholdKernel::Fastest ? "fastest" : "portable");
+        const cv::Mat fast = integralThreshold(grey, kernel);
+        EXPECT_EQ(cv::countNonZero(fast != literal), 0);
+        // The expanded form writes the same decision into three equal bytes.
+        cv::Mat expanded(size, CV_8UC3, cv::Scalar(1, 2, 3));
+        integralThresholdExpanded(grey, expanded, kernel);
+        std::vector<cv::Mat> channels;
+        cv::split(expanded, channels);
+        for (const cv::Mat& channel : channels) EXPECT_EQ(cv::countNonZero(channel != literal), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,8 +91,51 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SizeRow{"OnePixel", {1, 1}}, SizeRow{"FewerThanSixteenRows", {40, 15}},
                       SizeRow{"SixteenRows", {9, 16}}, SizeRow{"OneColumn", {1, 120}},
                       SizeRow{"OddWidth", {203, 161}}, SizeRow{"TallerThanWide", {97, 403}},
-                      SizeRow{"ManyBands", {150, 700}}),
+                      SizeRow{"ManyBands", {150, 700}}, SizeRow{"WideInterior", {1187, 333}}),
     [](const auto& info) { return info.param.name; });
+
+#if VELLORA_IMGPROC_AVX2_KERNEL
+// The vector decision forms each grey level's limit in 32-bit lanes; it must
+// agree with the 64-bit rule at the limit itself, one above it, and for
+// negative sums, for every grey level and window sizes up to the largest it
+// takes.
+TEST(ThresholdVectorDecision, AgreesWithTheRuleAtEveryLimit) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+    for (const std::int64_t count : {1LL, 2LL, 7LL, 85LL, 46818LL, 93636LL, 7100000LL}) {
+        SCOPED_TRACE(count);
+        const std::int64_t a = 100 * count / 85, b = 100 * count % 85;
+        ASSERT_LE(a * 255 + 253, INT32_MAX);
+        // Columns x in [n, 2n) with half = n read prefix[x + n] - prefix[x - n]:
+        // the first n prefix values are zero and the last n are the sums.
+        std::vector<std::int32_t> sums;
+        std::vector<std::uint8_t> greys;
+        for (int g = 0; g < 256; ++g) {
+            const std::int64_t limit = (g * 100 * count + 99) / 85;
+            for (const std::int64_t sum : {limit - 1, limit, limit + 1, std::int64_t{-1},
+                                           std::int64_t{INT32_MIN}}) {
+                sums.push_back(static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX)));
+                greys.push_back(static_cast<std::uint8_t>(g));
+            }
+        }
+        const int n = static_cast<int>(sums.size());
+        std::vector<std::uint32_t> prefix(3 * n, 0);
+        std::vector<std::uint8_t> grey(2 * n, 0), out(2 * n, 7);
+        for (int i = 0; i < n; ++i) {
+            prefix[2 * n + i] = static_cast<std::uint32_t>(sums[i]);
+            grey[n + i] = greys[i];
+        }
+        avx2::decideInterior(prefix.data(), grey.data(), out.data(), n, 2 * n, n,
+                             static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
+        int wrong = 0;
+        for (int i = 0; i < n; ++i) {
+            const std::int64_t sum = sums[i];
+            const bool white = sum < 0 || 100 * greys[i] * count + 99 >= 85 * sum;
+            if (out[n + i] != (white ? 255 : 0)) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+#endif
 
 // ---- ZELK_ThresholdImage through the .so ----
 
