@@ -1,6 +1,10 @@
 #include "CCameraPreview.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFile>
+#include <QPointF>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QGridLayout>
@@ -16,10 +20,40 @@ struct CCameraPreview::Outline {
     int mode = camlabel::DocMode;
     quint64 search = 0;
     bool book = false;
-    bool found = false;
+    bool found = false;    // an outline to draw
+    bool present = false;  // the library found a document or book
     CornerQuad quad{};
     CornerQuad inner{};
 };
+
+namespace {
+
+// A document is in the picture when the finder gave corners that enclose
+// less than nine tenths of the frame: with nothing to find, the finder answers
+// with nothing or with (nearly) the whole frame.
+bool coversPart(const CornerQuad& quad, const QSize& frame) {
+    if (camlabel::quadIsZero(quad) || frame.isEmpty()) return false;
+    QPointF points[4];
+    QPointF centre;
+    for (int i = 0; i < 4; ++i) {
+        points[i] = QPointF(quad.q[2 * i], quad.q[2 * i + 1]);
+        centre += points[i] / 4.0;
+    }
+    // Corners in turning order around their centre, whatever their slots.
+    std::sort(std::begin(points), std::end(points), [&](const QPointF& a, const QPointF& b) {
+        return std::atan2(a.y() - centre.y(), a.x() - centre.x()) <
+               std::atan2(b.y() - centre.y(), b.x() - centre.x());
+    });
+    double twiceArea = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF& p = points[i];
+        const QPointF& n = points[(i + 1) % 4];
+        twiceArea += p.x() * n.y() - n.x() * p.y();
+    }
+    return std::abs(twiceArea) / 2 < 0.9 * frame.width() * frame.height();
+}
+
+}  // namespace
 
 CCameraPreview::CCameraPreview(QWidget* parent) : QWidget(parent) {
     m_detection.setMaxThreadCount(1);
@@ -114,13 +148,16 @@ void CCameraPreview::detect(const QImage& frame) {
         outline.book = book;
         if (book) {
             outline.found = books(frame, outline.quad, outline.inner) >= 0;
+            outline.present = outline.found;
         } else if (document) {
-            outline.quad = camlabel::documentOverlayOutline(corners(frame, 0), mode, rotation, frame.size(),
-                                                            original);
+            const CornerQuad found = corners(frame, 0);
+            outline.quad = camlabel::documentOverlayOutline(found, mode, rotation, frame.size(), original);
             outline.found = true;
+            outline.present = coversPart(found, frame.size());
         } else {
             outline.quad = corners(frame, 1);
             outline.found = true;
+            outline.present = coversPart(outline.quad, frame.size());
         }
         return outline;
     }));
@@ -128,7 +165,9 @@ void CCameraPreview::detect(const QImage& frame) {
 
 void CCameraPreview::showOutline(const Outline& outline) {
     // A search made before a change of mode or a stop draws nothing.
-    if (outline.mode != m_mode || outline.search != m_searches || !outline.found) return;
+    if (outline.mode != m_mode || outline.search != m_searches) return;
+    m_outlineFound = outline.present;
+    if (!outline.found) return;
     if (outline.book) {
         m_label->setBookOutlines(outline.quad, outline.inner);
     } else {
@@ -150,6 +189,7 @@ void CCameraPreview::showRunning() {
 
 void CCameraPreview::showStopped() {
     ++m_searches;
+    m_outlineFound = false;
     m_label->setVisible(false);
     m_label->clearOutlines();
     m_label->resetZoom();
@@ -157,6 +197,7 @@ void CCameraPreview::showStopped() {
 
 void CCameraPreview::showLost() {
     ++m_searches;
+    m_outlineFound = false;
     m_label->clearOutlines();
     m_label->resetZoom();
     m_label->setText(tr("The camera was disconnected.\nThe picture comes back when it is connected again."));

@@ -43,6 +43,8 @@ public:
     void setDetectors(CornerDetector corners, BookDetector book);
     // True while an outline search runs (tests).
     bool detecting() const { return m_detecting; }
+    // The last search found a document (or book) in the picture.
+    bool outlineFound() const { return m_outlineFound; }
 
     // Shows a frame; a null frame changes nothing.
     void setFrame(const QImage& frame);
@@ -78,6 +80,7 @@ private:
     int m_frameCounter = 0;
     bool m_originalImage = false;
     bool m_detecting = false;
+    bool m_outlineFound = false;
     quint64 m_searches = 0;  // a search's result counts only if still the newest kind
     QThreadPool m_detection;  // one thread
 };

@@ -163,7 +163,10 @@ QWidget* CPreConfigBar::buildDocPage() {
     pChk_DocSaveDirectly = makeCheckBox("pChk_DocSaveDirectly", tr("Save Directly"), true);
     pBtn_DocSave = makeSaveButton("pBtn_DocSave", tr("Save"));
     pBtn_DocSave->setEnabled(false);
+    // Hands-free: a photo is taken by itself once the page holds still.
+    pChk_DocAutoCapture = makeCheckBox("pChk_DocAutoCapture", tr("Auto capture"), false);
     options->addWidget(pChk_DocSaveDirectly);
+    options->addWidget(pChk_DocAutoCapture);
     options->addWidget(pBtn_DocSave);
     closeColumn(options);
     connect(pChk_DocSaveDirectly, &QCheckBox::clicked, this,
@@ -285,7 +288,9 @@ QWidget* CPreConfigBar::buildBookPage() {
     QVBoxLayout* buttons = column(row);
     pChk_BookSaveDirectly = makeCheckBox("pChk_BookSaveDirectly", tr("Save directly"), false);
     pBtn_BookSave = makeSaveButton("pBtn_BookSave", tr("Save"));
+    pChk_BookAutoCapture = makeCheckBox("pChk_BookAutoCapture", tr("Auto capture"), false);
     buttons->addWidget(pChk_BookSaveDirectly);
+    buttons->addWidget(pChk_BookAutoCapture);
     buttons->addWidget(pBtn_BookSave);
     closeColumn(buttons);
     row->addStretch();
@@ -298,6 +303,10 @@ QWidget* CPreConfigBar::buildBookPage() {
 
 void CPreConfigBar::SetAppConfig(AppConfig* config) {
     config_ = config;
+    if (config != nullptr) {
+        pChk_DocAutoCapture->setChecked(config->autoCaptureDoc == 1);
+        pChk_BookAutoCapture->setChecked(config->autoCaptureBook == 1);
+    }
     saver_.setConfig(config);
     // Every image of the capture and named saves carries the configured mark.
     saver_.setMarker([this](QImage& image) {

@@ -72,6 +72,7 @@ public:
     CImagePreview* pTile_DocGray = nullptr;
     QPushButton* pBtn_DocSave = nullptr;
     QCheckBox* pChk_DocSaveDirectly = nullptr;
+    QCheckBox* pChk_DocAutoCapture = nullptr;
 
     // Identity card
     CImagePreview* pTile_IDFront = nullptr;
@@ -103,6 +104,7 @@ public:
     QPushButton* pBtn_BookSave = nullptr;
     QCheckBox* pChk_BookSaveDirectly = nullptr;
     QCheckBox* pChk_BookMerge = nullptr;
+    QCheckBox* pChk_BookAutoCapture = nullptr;
 
 signals:
     void Signal_SaveImageToDisk(QString Imagepath);

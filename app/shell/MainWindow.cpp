@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDrag>
 #include <QElapsedTimer>
@@ -223,7 +224,26 @@ void MainWindow::buildLayout() {
     connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, this, &MainWindow::Handle_CurrentControlModeChanged);
     connect(modeBar_, &CPreConfigBar::originImgWidgetCliked, preview_, &CCameraPreview::originImgModeSlot);
     connect(modeBar_, &CPreConfigBar::notOriginImgModeSignal, preview_, &CCameraPreview::notOriginImgModeSlot);
+    buildAutoCapture();
     buildViceCamera();
+}
+
+void MainWindow::buildAutoCapture() {
+    autoCapture_ = std::make_unique<AutoCaptureWorker>();
+    // The page came to rest: one photo, as the take-photo button takes it.
+    connect(autoCapture_.get(), &AutoCaptureWorker::captureRequested, this, [this] {
+        if (previewRunning() && takePhotoButton_->isEnabled()) camera_->RequestPhoto();
+    });
+    connect(autoCapture_.get(), &AutoCaptureWorker::stateChanged, this, &MainWindow::showAutoCaptureState);
+    // Ticking or unticking takes effect at once, and is kept in the settings.
+    const auto boxChanged = [this](bool) {
+        config_.autoCaptureDoc = modeBar_->pChk_DocAutoCapture->isChecked() ? 1 : 0;
+        config_.autoCaptureBook = modeBar_->pChk_BookAutoCapture->isChecked() ? 1 : 0;
+        updateAutoCapture();
+    };
+    connect(modeBar_->pChk_DocAutoCapture, &QCheckBox::toggled, this, boxChanged);
+    connect(modeBar_->pChk_BookAutoCapture, &QCheckBox::toggled, this, boxChanged);
+    connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, this, [this](int) { updateAutoCapture(); });
 }
 
 QWidget* MainWindow::buildPreviewColumn() {

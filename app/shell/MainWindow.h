@@ -4,6 +4,7 @@
 // camera binding, and finishes start-up on the first event-loop pass.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
@@ -18,6 +19,7 @@
 #include <memory>
 
 #include "AppConfig.h"
+#include "AutoCaptureWorker.h"
 #include "CImageProcess.h"
 #include "DailyLog.h"
 
@@ -210,6 +212,12 @@ private:
     void readVideoProperties();
     void showNotice(const QString& text);
     void endTimedCapture();
+    // Hands-free capture runs while the preview runs and the current tab's
+    // "Auto capture" box is ticked.
+    void buildAutoCapture();
+    bool autoCaptureWanted() const;
+    void updateAutoCapture();
+    void showAutoCaptureState(AutoCaptureState state, double progress);
     void startFileDrag(const QString& path);
     void enlargeToPseudoResolution(const QString& path);
     bool saveConfig();
@@ -259,6 +267,8 @@ private:
     std::unique_ptr<QMenu> imageListMenu_;
 
     std::unique_ptr<CCameraInterface> camera_;
+    std::unique_ptr<AutoCaptureWorker> autoCapture_;
+    QElapsedTimer frameClock_;  // the watcher's time of each frame
     CImageProcess imageProcess_;
 
     bool quitConfirmed_ = false;

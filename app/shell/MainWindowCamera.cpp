@@ -328,7 +328,65 @@ void MainWindow::Handle_VideoParaFouce() {
 
 void MainWindow::GetFrameBuffer() {
     if (!camera_) return;
-    if (QImage* frame = camera_->CurrentFrame()) preview_->setFrame(*frame);
+    QImage* frame = camera_->CurrentFrame();
+    if (frame == nullptr) return;
+    preview_->setFrame(*frame);
+    updateAutoCapture();
+    if (autoCapture_->isRunning())
+        autoCapture_->submitFrame(*frame, frameClock_.elapsed(), preview_->outlineFound());
+}
+
+bool MainWindow::autoCaptureWanted() const {
+    if (!previewRunning()) return false;
+    switch (modeBar_->controlMode()) {
+    case DocMode:
+        return modeBar_->pChk_DocAutoCapture->isChecked();
+    case BookMode:
+        return modeBar_->pChk_BookAutoCapture->isChecked();
+    default:
+        return false;
+    }
+}
+
+void MainWindow::updateAutoCapture() {
+    const bool wanted = autoCaptureWanted();
+    if (wanted == autoCapture_->isRunning()) return;
+    if (wanted) {
+        // Timed capture and hands-free capture exclude each other.
+        if (takePhotoInterval_ > 0) endTimedCapture();
+        autoCapture_->setSettleMs(config_.autoCaptureSettleMs);
+        frameClock_.start();
+        autoCapture_->start();
+    } else {
+        autoCapture_->stop();
+    }
+    takePhotoButton_->setProperty("autoState", wanted ? QStringLiteral("waiting") : QString());
+    takePhotoButton_->style()->unpolish(takePhotoButton_);
+    takePhotoButton_->style()->polish(takePhotoButton_);
+}
+
+void MainWindow::showAutoCaptureState(AutoCaptureState state, double progress) {
+    QString name;
+    QString tip;
+    switch (state) {
+    case AutoCaptureState::Waiting:
+        name = QStringLiteral("waiting");
+        tip = tr("Auto capture: waiting for a page");
+        break;
+    case AutoCaptureState::Settling:
+        name = QStringLiteral("settling");
+        tip = tr("Auto capture: hold still (%1 %)").arg(qRound(progress * 100));
+        break;
+    case AutoCaptureState::Captured:
+        name = QStringLiteral("captured");
+        tip = tr("Auto capture: taken, turn the page");
+        break;
+    }
+    takePhotoButton_->setToolTip(tip);
+    if (takePhotoButton_->property("autoState").toString() == name) return;
+    takePhotoButton_->setProperty("autoState", name);
+    takePhotoButton_->style()->unpolish(takePhotoButton_);
+    takePhotoButton_->style()->polish(takePhotoButton_);
 }
 
 void MainWindow::Qbtn_TakePhoto_Clicked() {
@@ -346,6 +404,10 @@ void MainWindow::Qbtn_TakePhoto_Clicked() {
     static const int kSeconds[] = {0, 1, 2, 5, 10, 15, 20, 25, 30};
     const int entry = timerList->currentIndex();
     if (entry >= int(std::size(kSeconds))) return;
+    // A timed series ends hands-free capture.
+    modeBar_->pChk_DocAutoCapture->setChecked(false);
+    modeBar_->pChk_BookAutoCapture->setChecked(false);
+    updateAutoCapture();
     stopAutoTakeButton_->show();
     qDebug() << "StartTakePhoto";
     takePhotoInterval_ = kSeconds[entry];

@@ -159,6 +159,10 @@ Das Bild kehrt zurück, sobald sie wieder angeschlossen ist.</translation>
         <source>Save directly</source>
         <translation>Direkt speichern</translation>
     </message>
+    <message>
+        <source>Auto capture</source>
+        <translation>Automatisch aufnehmen</translation>
+    </message>
 </context>
 <context>
     <name>CViceCamPreview</name>
@@ -588,6 +592,18 @@ Das Bild kehrt zurück, sobald sie wieder angeschlossen ist.</translation>
             <numerusform>%n Seite an den Drucker gesendet</numerusform>
             <numerusform>%n Seiten an den Drucker gesendet</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Auto capture: waiting for a page</source>
+        <translation>Automatisch aufnehmen: wartet auf eine Seite</translation>
+    </message>
+    <message>
+        <source>Auto capture: hold still (%1 %)</source>
+        <translation>Automatisch aufnehmen: stillhalten (%1 %)</translation>
+    </message>
+    <message>
+        <source>Auto capture: taken, turn the page</source>
+        <translation>Automatisch aufnehmen: aufgenommen, bitte umblättern</translation>
     </message>
 </context>
 <context>

@@ -159,6 +159,10 @@ L&apos;immagine torna quando viene ricollegata.</translation>
         <source>Save directly</source>
         <translation>Salva diretto</translation>
     </message>
+    <message>
+        <source>Auto capture</source>
+        <translation>Acquisizione automatica</translation>
+    </message>
 </context>
 <context>
     <name>CViceCamPreview</name>
@@ -588,6 +592,18 @@ L&apos;immagine torna quando viene ricollegata.</translation>
             <numerusform>%n pagina inviata alla stampante</numerusform>
             <numerusform>%n pagine inviate alla stampante</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Auto capture: waiting for a page</source>
+        <translation>Acquisizione automatica: in attesa di una pagina</translation>
+    </message>
+    <message>
+        <source>Auto capture: hold still (%1 %)</source>
+        <translation>Acquisizione automatica: tenere fermo (%1 %)</translation>
+    </message>
+    <message>
+        <source>Auto capture: taken, turn the page</source>
+        <translation>Acquisizione automatica: acquisita, girare la pagina</translation>
     </message>
 </context>
 <context>

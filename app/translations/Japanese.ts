@@ -159,6 +159,10 @@ The picture comes back when it is connected again.</source>
         <source>Save directly</source>
         <translation>直接保存</translation>
     </message>
+    <message>
+        <source>Auto capture</source>
+        <translation>自動撮影</translation>
+    </message>
 </context>
 <context>
     <name>CViceCamPreview</name>
@@ -586,6 +590,18 @@ The picture comes back when it is connected again.</source>
         <translation>
             <numerusform>%n ページをプリンターに送信しました</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Auto capture: waiting for a page</source>
+        <translation>自動撮影：ページを待っています</translation>
+    </message>
+    <message>
+        <source>Auto capture: hold still (%1 %)</source>
+        <translation>自動撮影：動かさないでください（%1 %）</translation>
+    </message>
+    <message>
+        <source>Auto capture: taken, turn the page</source>
+        <translation>自動撮影：撮影しました。ページをめくってください</translation>
     </message>
 </context>
 <context>

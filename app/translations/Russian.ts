@@ -159,6 +159,10 @@ The picture comes back when it is connected again.</source>
         <source>Save directly</source>
         <translation>Сразу сохранять</translation>
     </message>
+    <message>
+        <source>Auto capture</source>
+        <translation>Автосъёмка</translation>
+    </message>
 </context>
 <context>
     <name>CViceCamPreview</name>
@@ -590,6 +594,18 @@ The picture comes back when it is connected again.</source>
             <numerusform>%n страницы отправлены на принтер</numerusform>
             <numerusform>%n страниц отправлено на принтер</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Auto capture: waiting for a page</source>
+        <translation>Автосъёмка: ожидание страницы</translation>
+    </message>
+    <message>
+        <source>Auto capture: hold still (%1 %)</source>
+        <translation>Автосъёмка: не двигайте (%1 %)</translation>
+    </message>
+    <message>
+        <source>Auto capture: taken, turn the page</source>
+        <translation>Автосъёмка: снято, переверните страницу</translation>
     </message>
 </context>
 <context>

@@ -159,6 +159,10 @@ La imagen vuelve cuando se conecte de nuevo.</translation>
         <source>Save directly</source>
         <translation>Guardar directo</translation>
     </message>
+    <message>
+        <source>Auto capture</source>
+        <translation>Captura automática</translation>
+    </message>
 </context>
 <context>
     <name>CViceCamPreview</name>
@@ -588,6 +592,18 @@ La imagen vuelve cuando se conecte de nuevo.</translation>
             <numerusform>%n página enviada a la impresora</numerusform>
             <numerusform>%n páginas enviadas a la impresora</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Auto capture: waiting for a page</source>
+        <translation>Captura automática: esperando una página</translation>
+    </message>
+    <message>
+        <source>Auto capture: hold still (%1 %)</source>
+        <translation>Captura automática: no mover (%1 %)</translation>
+    </message>
+    <message>
+        <source>Auto capture: taken, turn the page</source>
+        <translation>Captura automática: capturada, pase la página</translation>
     </message>
 </context>
 <context>

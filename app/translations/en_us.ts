@@ -159,6 +159,10 @@ The picture comes back when it is connected again.</translation>
         <source>Save directly</source>
         <translation>Save directly</translation>
     </message>
+    <message>
+        <source>Auto capture</source>
+        <translation>Auto capture</translation>
+    </message>
 </context>
 <context>
     <name>CViceCamPreview</name>
@@ -588,6 +592,18 @@ The picture comes back when it is connected again.</translation>
             <numerusform>Sent %n page to the printer</numerusform>
             <numerusform>Sent %n pages to the printer</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Auto capture: waiting for a page</source>
+        <translation>Auto capture: waiting for a page</translation>
+    </message>
+    <message>
+        <source>Auto capture: hold still (%1 %)</source>
+        <translation>Auto capture: hold still (%1 %)</translation>
+    </message>
+    <message>
+        <source>Auto capture: taken, turn the page</source>
+        <translation>Auto capture: taken, turn the page</translation>
     </message>
 </context>
 <context>

@@ -159,6 +159,10 @@ L&apos;image revient dès qu&apos;elle est reconnectée.</translation>
         <source>Save directly</source>
         <translation>Enreg. direct</translation>
     </message>
+    <message>
+        <source>Auto capture</source>
+        <translation>Capture automatique</translation>
+    </message>
 </context>
 <context>
     <name>CViceCamPreview</name>
@@ -588,6 +592,18 @@ L&apos;image revient dès qu&apos;elle est reconnectée.</translation>
             <numerusform>%n page envoyée à l’imprimante</numerusform>
             <numerusform>%n pages envoyées à l’imprimante</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Auto capture: waiting for a page</source>
+        <translation>Capture automatique : en attente d’une page</translation>
+    </message>
+    <message>
+        <source>Auto capture: hold still (%1 %)</source>
+        <translation>Capture automatique : ne bougez plus (%1 %)</translation>
+    </message>
+    <message>
+        <source>Auto capture: taken, turn the page</source>
+        <translation>Capture automatique : prise, tournez la page</translation>
     </message>
 </context>
 <context>

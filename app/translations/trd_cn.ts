@@ -159,6 +159,10 @@ The picture comes back when it is connected again.</source>
         <source>Save directly</source>
         <translation>直接儲存</translation>
     </message>
+    <message>
+        <source>Auto capture</source>
+        <translation>自動拍攝</translation>
+    </message>
 </context>
 <context>
     <name>CViceCamPreview</name>
@@ -586,6 +590,18 @@ The picture comes back when it is connected again.</source>
         <translation>
             <numerusform>已將 %n 頁傳送到印表機</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Auto capture: waiting for a page</source>
+        <translation>自動拍攝：等待頁面</translation>
+    </message>
+    <message>
+        <source>Auto capture: hold still (%1 %)</source>
+        <translation>自動拍攝：請保持不動（%1 %）</translation>
+    </message>
+    <message>
+        <source>Auto capture: taken, turn the page</source>
+        <translation>自動拍攝：已拍攝，請翻頁</translation>
     </message>
 </context>
 <context>

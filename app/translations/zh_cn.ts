@@ -159,6 +159,10 @@ The picture comes back when it is connected again.</source>
         <source>Save directly</source>
         <translation>直接保存</translation>
     </message>
+    <message>
+        <source>Auto capture</source>
+        <translation>自动拍摄</translation>
+    </message>
 </context>
 <context>
     <name>CViceCamPreview</name>
@@ -586,6 +590,18 @@ The picture comes back when it is connected again.</source>
         <translation>
             <numerusform>已将 %n 页发送到打印机</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Auto capture: waiting for a page</source>
+        <translation>自动拍摄：等待页面</translation>
+    </message>
+    <message>
+        <source>Auto capture: hold still (%1 %)</source>
+        <translation>自动拍摄：请保持不动（%1 %）</translation>
+    </message>
+    <message>
+        <source>Auto capture: taken, turn the page</source>
+        <translation>自动拍摄：已拍摄，请翻页</translation>
     </message>
 </context>
 <context>
