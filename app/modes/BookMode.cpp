@@ -75,6 +75,7 @@ bool CPreConfigBar::copyBookPage(CImagePreview* tile, const QString& source, con
         return false;
     }
     qDebug() << path;
+    emit outputCopied(path);
     emit Signal_SaveImageToDisk(path);
     tile->showPlaceholder();
     return true;

@@ -309,8 +309,10 @@ void CPreConfigBar::SetAppConfig(AppConfig* config) {
     }
     saver_.setConfig(config);
     // Every image of the capture and named saves carries the configured mark.
-    saver_.setMarker([this](QImage& image) {
-        if (config_ != nullptr) ApplyWatermark(image, *config_);
+    // The writing thread gets its own copy of the settings the mark reads.
+    saver_.setMarker([this]() -> ImageStep {
+        if (config_ == nullptr) return {};
+        return [config = *config_](QImage& image) { ApplyWatermark(image, config); };
     });
     if (config != nullptr && !config->extendedModeBar) {
         pChk_IDFaceMatch->hide();
@@ -427,4 +429,7 @@ void CPreConfigBar::HandleCheckBox_IDMode_FaceDetection(bool status) {
     if (!status) pTile_IDPortrait->showPlaceholder();
 }
 
-void CPreConfigBar::HandleSaveThreadSuccess(QString path) { emit Signal_SaveImageToDisk(path); }
+void CPreConfigBar::HandleSaveThreadSuccess(QString path) {
+    emit captureWritten(path);
+    emit Signal_SaveImageToDisk(path);
+}

@@ -108,6 +108,10 @@ public:
 
 signals:
     void Signal_SaveImageToDisk(QString Imagepath);
+    // Just before Signal_SaveImageToDisk: a file the saver wrote (its steps
+    // done), or one copied from a capture's working copy.
+    void captureWritten(QString path);
+    void outputCopied(QString path);
     void Signal_ControlChanged(int newCtrlMode);
     void Signal_Retake();
     void Signal_FaceDetectionStatus(bool status);

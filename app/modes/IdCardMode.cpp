@@ -101,6 +101,7 @@ bool CPreConfigBar::saveCardSide(CImagePreview* tile, const QString& source, con
         return false;
     }
     qDebug() << path;
+    emit outputCopied(path);
     emit Signal_SaveImageToDisk(path);
     tile->showPlaceholder();
     return true;

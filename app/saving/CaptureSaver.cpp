@@ -89,14 +89,17 @@ QString CaptureSaver::startWrite(const QImage& image, const QString& path) {
 }
 
 SaveThread* CaptureSaver::prepareWrite(const QImage& image, const QString& path, bool mark, int quality) {
-    QImage marked = image;  // implicitly shared: the marker detaches it
-    if (mark && marker_)
-        marker_(marked);
+    QList<ImageStep> steps;
+    for (const StepHook* hook : {&enlargement_, mark ? &marker_ : nullptr, &overlay_}) {
+        if (hook == nullptr || !*hook) continue;
+        if (ImageStep step = (*hook)()) steps << std::move(step);
+    }
 
     auto* thread = new SaveThread;
     thread->setImageType(config_->imageType);
     thread->setQuality(quality);
-    if (thread->SetImage(marked, path) < 0) {
+    thread->setSteps(std::move(steps));
+    if (thread->SetImage(image, path) < 0) {
         delete thread;
         return nullptr;
     }

@@ -11,9 +11,9 @@
 #include <functional>
 
 #include "ImageNaming.h"
+#include "SaveThread.h"
 
 struct AppConfig;
-class SaveThread;
 
 class CaptureSaver : public QObject {
     Q_OBJECT
@@ -23,8 +23,16 @@ public:
 
     void setConfig(AppConfig* config) { config_ = config; }
     CImageNaming& naming() { return naming_; }
-    // Applied to the image in place before it is written (watermark).
-    void setMarker(std::function<void(QImage&)> marker) { marker_ = std::move(marker); }
+    // What happens to an image between the capture and its one write, in
+    // this order: the enlargement to the listed resolution, the mark (only
+    // for the images that carry it) and the second camera's picture. Each
+    // hook is asked on the GUI thread when a write starts and gives the step
+    // for this image (an empty one to skip it); the steps run on the writing
+    // thread, before the file is written and reported.
+    using StepHook = std::function<ImageStep()>;
+    void setEnlargement(StepHook hook) { enlargement_ = std::move(hook); }
+    void setMarker(StepHook hook) { marker_ = std::move(hook); }
+    void setOverlay(StepHook hook) { overlay_ = std::move(hook); }
 
     // Names the image by the settings' rule and writes a copy of it in the
     // background. Returns the path the file will have, or an empty string
@@ -61,15 +69,17 @@ private:
     // Marks the image and writes it at the settings' quality.
     QString startWrite(const QImage& image, const QString& path);
     // A write counted as pending, not started yet; null when the image cannot
-    // be handed over. quality -1: the writer's default; mark: the marker is
-    // applied first.
+    // be handed over. quality -1: the writer's default; mark: the mark is
+    // among the steps.
     SaveThread* prepareWrite(const QImage& image, const QString& path, bool mark, int quality);
     // Taken: something exists there, or a thread of this saver is writing it.
     bool taken(const QString& path) const;
 
     AppConfig* config_ = nullptr;
     CImageNaming naming_;
-    std::function<void(QImage&)> marker_;
+    StepHook enlargement_;
+    StepHook marker_;
+    StepHook overlay_;
     int pending_ = 0;
     QSet<QString> writing_;  // targets of the running threads
 };

@@ -40,6 +40,8 @@ int SaveThread::SetImage(const QImage& image, const QString& path) {
 void SaveThread::run() {
     if (image_ == nullptr || path_.isEmpty())
         return;
+    for (const ImageStep& step : steps_) step(*image_);
+    steps_.clear();
     QString reason;
     const bool ok =
         WriteNewImage(*image_, path_, CImageNaming::writerFormatFor(imageType_), quality_, &reason);

@@ -3,8 +3,15 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QThread>
+
+#include <functional>
+
+// One change to an image before it is written (enlargement, mark, a picture
+// pasted in), run on the writing thread: it must own everything it reads.
+using ImageStep = std::function<void(QImage&)>;
 
 class SaveThread : public QThread {
     Q_OBJECT
@@ -18,6 +25,8 @@ public:
     int SetImage(const QImage& image, const QString& path);
     void setQuality(int quality) { quality_ = quality; }
     void setImageType(int imageType) { imageType_ = imageType; }
+    // Applied in order to the private copy before the one write.
+    void setSteps(QList<ImageStep> steps) { steps_ = std::move(steps); }
 
 signals:
     // From the worker thread, once the file is complete under its name.
@@ -31,6 +40,7 @@ protected:
 private:
     QImage* image_ = nullptr;
     QString path_;
+    QList<ImageStep> steps_;
     int quality_ = 80;
     int imageType_ = 0;
 };

@@ -211,6 +211,8 @@ void MainWindow::buildLayout() {
 
     connect(this, &MainWindow::Signal_GotTakePhoto, modeBar_, &CPreConfigBar::HandleTakePhoto);
     connect(modeBar_, &CPreConfigBar::Signal_SaveImageToDisk, this, &MainWindow::TakePhotoFinish);
+    modeBar_->saver().setEnlargement([this] { return enlargementStep(); });
+    modeBar_->saver().setOverlay([this] { return overlayStep(); });
     connect(modeBar_, &CPreConfigBar::saveFailed, this, &MainWindow::reportSaveFailure);
     // While captures are processed the take-photo button says so; a press
     // meanwhile queues the next capture.

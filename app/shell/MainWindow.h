@@ -22,6 +22,7 @@
 #include "AutoCaptureWorker.h"
 #include "CImageProcess.h"
 #include "DailyLog.h"
+#include "SaveThread.h"
 
 class CCameraInterface;
 class QDrag;
@@ -219,7 +220,12 @@ private:
     void updateAutoCapture();
     void showAutoCaptureState(AutoCaptureState state, double progress);
     void startFileDrag(const QString& path);
-    void enlargeToPseudoResolution(const QString& path);
+    // The enlargement of an original document capture taken at the listed
+    // resolution's capture size; empty when this capture is not enlarged.
+    ImageStep enlargementStep() const;
+    // The second camera's frame of this moment pasted into the chosen corner;
+    // empty when it is not running or not merged.
+    ImageStep overlayStep() const;
     bool saveConfig();
 
     void buildImageList();

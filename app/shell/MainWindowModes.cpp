@@ -9,12 +9,10 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSlider>
 
 #include "CCameraInterface.h"
 #include "CPreConfigBar.h"
-#include "PictureReader.h"
 #include "CopyPayload.h"
 #include "HelpLine.h"
 #include "HelpTip.h"
@@ -38,7 +36,6 @@ void MainWindow::TakePhotoFinish(QString path) {
     dragToCapture_ = 0;
     takePhotoButton_->setFocus();
     emit imageSaved(path);
-    enlargeToPseudoResolution(path);
 }
 
 void MainWindow::startFileDrag(const QString& path) {
@@ -51,27 +48,18 @@ void MainWindow::startFileDrag(const QString& path) {
     qDebug() << (action == Qt::CopyAction ? "Drag CopyAction!" : "Drag not dropped");
 }
 
-void MainWindow::enlargeToPseudoResolution(const QString& path) {
+ImageStep MainWindow::enlargementStep() const {
     const QSize listed(config_.pseudoResWidth, config_.pseudoResHeight);
     if (!config_.pseudoResolutionActive || modeBar_->controlMode() != DocMode ||
         modeBar_->docOutputKind() != 0 ||
         settingsZone_->pCombo_Resolution->currentText() != PseudoResolution::text(listed)) {
-        return;
+        return {};
     }
-    // Written back in the format the file holds (a ".gif" name holds JPEG).
-    PictureReader reader(path);
-    const QByteArray format = reader.format();
-    QImage image = reader.read();
-    if (image.isNull()) return;
-    const QSize target = image.width() > image.height() ? listed : listed.transposed();
-    image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    // The file is replaced in one step, so it is never seen half written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format.constData()) || !file.commit()) {
-        qDebug() << "Fail to enlarge" << path << format << file.errorString();
-        return;
-    }
-    qDebug() << "Change to New Res:" << target.width() << "*" << target.height();
+    return [listed](QImage& image) {
+        const QSize target = image.width() > image.height() ? listed : listed.transposed();
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        qDebug() << "Change to New Res:" << target.width() << "*" << target.height();
+    };
 }
 
 void MainWindow::restoreModeHelpGroup(bool cameraBack) {

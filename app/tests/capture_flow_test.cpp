@@ -215,8 +215,8 @@ TEST_F(CaptureFlowTest, OriginalsAtTheEnlargedResolutionAreSavedEnlarged) {
     capture(*window);
     ASSERT_TRUE(waitForSaved(1));
     EXPECT_EQ(window->camera()->LastFrame().size(), QSize(3840, 2880));
-    ASSERT_TRUE(waitFor([&] { return imageSize(saved_[0]) == QSize(4472, 3354); }, 3000))
-        << imageSize(saved_[0]).width();
+    // Enlarged before the one write: the file is final when it is reported.
+    EXPECT_EQ(imageSize(saved_[0]), QSize(4472, 3354));
 }
 
 TEST_F(CaptureFlowTest, IdCardModeSetsItsCameraValuesAndDocumentModeRestoresThem) {

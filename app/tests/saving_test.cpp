@@ -346,7 +346,7 @@ protected:
 TEST_F(SaverTest, CaptureIsWrittenMarkedAndReportedOnce) {
     QImage image(64, 48, QImage::Format_ARGB32);
     image.fill(Qt::blue);
-    saver.setMarker([](QImage& img) { img.fill(Qt::red); });
+    saver.setMarker([] { return ImageStep([](QImage& img) { img.fill(Qt::red); }); });
     QString announced;
     QObject::connect(&saver, &CaptureSaver::sendFileNameAndImg,
                      [&](QString p, QImage* img) { announced = p; EXPECT_EQ(img->size(), QSize(64, 48)); });
@@ -368,6 +368,51 @@ TEST_F(SaverTest, CaptureIsWrittenMarkedAndReportedOnce) {
     EXPECT_EQ(saver.SaveCapture(QImage()), "");
     CaptureSaver unconfigured;
     EXPECT_EQ(unconfigured.SaveCapture(image), "");
+}
+
+// Enlargement, mark, picture: in this order, on the writing thread, before
+// the one write that is reported. Pages carry no mark.
+TEST_F(SaverTest, StepsRunInOrderBeforeTheOneWrite) {
+    QStringList asked;
+    saver.setEnlargement([&] {
+        asked << "enlarge";
+        return ImageStep([](QImage& img) { img = img.scaled(128, 96); });
+    });
+    saver.setMarker([&] {
+        asked << "mark";
+        return ImageStep([](QImage& img) {
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x) img.setPixel(x, y, qRgb(255, 0, 0));
+        });
+    });
+    saver.setOverlay([&] {
+        asked << "overlay";
+        return ImageStep([](QImage& img) { img.setPixel(0, 0, qRgb(0, 255, 0)); });
+    });
+    QImage image(64, 48, QImage::Format_RGB888);
+    image.fill(Qt::blue);
+
+    const QString path = saver.SaveCapture(image);
+    EXPECT_EQ(asked, QStringList({"enlarge", "mark", "overlay"}));
+    ASSERT_TRUE(waitForWrites(saver));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saved, QStringList{path});
+    const QImage written(path);
+    ASSERT_EQ(written.size(), QSize(128, 96));             // enlarged first,
+    EXPECT_EQ(written.pixel(100, 80), qRgb(0, 0, 255));    // then marked (its quarter only),
+    EXPECT_EQ(written.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(written.pixel(0, 0), qRgb(0, 255, 0));       // then the picture pasted
+
+    asked.clear();
+    saved.clear();
+    const auto pages = saver.SavePagePair(image, image);
+    EXPECT_EQ(asked, QStringList({"enlarge", "overlay", "enlarge", "overlay"}));
+    ASSERT_TRUE(waitForWrites(saver));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(saved, QStringList({pages.first, pages.second}));
+    const QImage page(pages.first);
+    EXPECT_EQ(page.pixel(10, 10), qRgb(0, 0, 255));
+    EXPECT_EQ(page.pixel(0, 0), qRgb(0, 255, 0));
 }
 
 TEST_F(SaverTest, TwoCapturesInOneSecondGetTwoFiles) {
@@ -431,9 +476,11 @@ TEST_F(SaverTest, NoFileIsEverReplaced) {
 TEST_F(SaverTest, FolderGoneBeforeTheWriteIsReportedAsFailure) {
     // The output folder is replaced by a plain file between naming and
     // writing (a memory stick pulled out, say).
-    saver.setMarker([this](QImage&) {
-        QDir(out).removeRecursively();
-        touch(out, "not a folder");
+    saver.setMarker([this] {
+        return ImageStep([this](QImage&) {
+            QDir(out).removeRecursively();
+            touch(out, "not a folder");
+        });
     });
     const QString path = saver.SaveCapture(noiseImage(16, 16));
     ASSERT_TRUE(waitForWrites(saver));

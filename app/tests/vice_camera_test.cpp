@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -361,6 +362,38 @@ TEST_F(ViceMergeTest, MergeOnPastesTheFrameIntoTheChosenCorner) {
         }
     }
     EXPECT_FALSE(QFileInfo::exists(outputFolder() + "/IMG3_vice.bmp"));
+}
+
+// A capture taken with the picture merged is written once, with the picture
+// in its corner, before it is reported; with merging off the picture lies
+// beside it when it is reported.
+TEST_F(ViceMergeTest, CapturesAreFinalWhenReported) {
+    setStored([](AppConfig& c) { c.imageType = 1; });  // PNG: exact pixels
+    auto window = startWithVicePreview();
+    countCaptures(*window);
+    QTest::mouseClick(window->modeBar()->pTile_DocOrigin, Qt::LeftButton);
+    window->settingsZone()->pChk_MergeSubCam->click();
+    window->settingsZone()->pCombo_VicePosition->setCurrentIndex(PictureInPicture::LeftUp);
+    QStringList finalAtReport;
+    QObject::connect(window.get(), &MainWindow::imageSaved, [&](const QString& path) {
+        const QImage image(path);
+        const QImage frame = window->viceCamera()->Frame();
+        finalAtReport << QString("%1 %2").arg(image.size() == QSize(800, 600))
+                             .arg(image.pixel(320, 240) == frame.pixel(320, 240));
+    });
+    capture(*window);
+    ASSERT_TRUE(waitFor([&] { return saved_.size() == 1; }));
+    EXPECT_EQ(finalAtReport, QStringList{"1 1"});
+    EXPECT_FALSE(QFileInfo::exists(PictureInPicture::viceFileName(saved_[0])));
+
+    window->settingsZone()->pChk_MergeSubCam->click();
+    QStringList besideAtReport;
+    QObject::connect(window.get(), &MainWindow::imageSaved, [&](const QString& path) {
+        besideAtReport << QString::number(QFileInfo::exists(PictureInPicture::viceFileName(path)));
+    });
+    capture(*window);
+    ASSERT_TRUE(waitFor([&] { return saved_.size() == 2; }));
+    EXPECT_EQ(besideAtReport, QStringList{"1"});
 }
 
 TEST_F(ViceMergeTest, FrameLargerThanTheImageIsNotMerged) {

@@ -72,7 +72,13 @@ void MainWindow::buildViceCamera() {
             &CViceCamPreview::GotMainIDImage);
     connect(viceCamPreview_, &CViceCamPreview::Signal_UpdateOKFaceImage, modeBar_,
             &CPreConfigBar::Handle_IDMode_UpdateFaceImg);
-    connect(modeBar_, &CPreConfigBar::Signal_SaveImageToDisk, this, &MainWindow::mergeImg);
+    // Captures written by the mode bar get the picture pasted in before their
+    // one write (overlayStep); those files only get the picture beside them.
+    // Files copied from the capture's working copies get either afterwards.
+    connect(modeBar_, &CPreConfigBar::captureWritten, this, [this](const QString& path) {
+        if (!mergeFlag_) mergeImg(path);
+    });
+    connect(modeBar_, &CPreConfigBar::outputCopied, this, &MainWindow::mergeImg);
     connect(settingsZone_->pChk_OpenViceCam, &QCheckBox::clicked, this, &MainWindow::slotCtrlViceCam);
     connect(settingsZone_->pChk_MergeSubCam, &QCheckBox::clicked, this, &MainWindow::setMergeFlag);
 }
@@ -155,6 +161,13 @@ void MainWindow::slotPreview_vice() {
 
 void MainWindow::setMergeFlag(bool merge) {
     mergeFlag_ = merge;
+}
+
+ImageStep MainWindow::overlayStep() const {
+    if (!viceRunning() || !mergeFlag_) return {};
+    const QImage frame = viceCamera_->Frame().copy();
+    const int corner = settingsZone_->pCombo_VicePosition->currentIndex();
+    return [frame, corner](QImage& image) { PictureInPicture::paste(image, frame, corner); };
 }
 
 void MainWindow::mergeImg(QString fileName) {
