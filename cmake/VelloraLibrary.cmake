@@ -43,7 +43,7 @@ function(vellora_add_library target)
   target_link_libraries(${target} PRIVATE vellora_common ${ARG_LINK})
 endfunction()
 
-# vellora_add_test(<target> LABEL <label> SOURCES ... [LINK ...] [DEPENDS ...])
+# vellora_add_test(<target> LABEL <label> [SERIAL] SOURCES ... [LINK ...] [DEPENDS ...])
 # A GoogleTest program registered with CTest. The tests find the built
 # libraries through VELLORA_DIST_DIR, as the program finds them beside itself.
 # A folder may set VELLORA_TEST_PREFIX (prepended to every CTest name of its
@@ -53,7 +53,7 @@ function(vellora_add_test target)
   if(NOT VELLORA_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LINK;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "LABEL;TIMEOUT" "SOURCES;LINK;DEPENDS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_link_libraries(${target} PRIVATE vellora_testing GTest::gtest GTest::gtest_main ${ARG_LINK})
@@ -73,6 +73,17 @@ function(vellora_add_test target)
     TEST_PREFIX "${VELLORA_TEST_PREFIX}"
     PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "VELLORA_DIST_DIR=${VELLORA_DIST_DIR}" ${timeout}
     DISCOVERY_TIMEOUT 60)
+  if(ARG_SERIAL)
+    # SERIAL: the program's tests run alone, none beside them (tests that
+    # follow a camera playing in real time, which other tests' load would
+    # slow down).
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_serial.cmake")
+    file(WRITE "${script}"
+      "if(${target}_TESTS)\n"
+      "  set_tests_properties(\${${target}_TESTS} PROPERTIES RUN_SERIAL TRUE)\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+  endif()
   if(VELLORA_TEST_ENVIRONMENT)
     # gtest_discover_tests flattens a list-valued property into separate
     # arguments, so the other variables are set (VAR=set:value) once CTest

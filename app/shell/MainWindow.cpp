@@ -44,6 +44,7 @@
 #include "Language.h"
 #include "LanguageMenu.h"
 #include "SettingsZone.h"
+#include "SettleRing.h"
 #include "StyleSheet.h"
 #include "TitleBar.h"
 #include "ViceCameraLink.h"
@@ -263,6 +264,7 @@ QWidget* MainWindow::buildPreviewColumn() {
     takePhotoButton_->setObjectName(QStringLiteral("pBtn_TakePhoto"));
     takePhotoButton_->setCursor(Qt::PointingHandCursor);
     takePhotoButton_->setToolTip(tr("Take a photo (Space)"));
+    settleRing_ = new SettleRing(takePhotoButton_);
     auto* takePhotoHolder = new QWidget(column);
     auto* takePhotoLayout = new QHBoxLayout(takePhotoHolder);
     takePhotoLayout->setContentsMargins(0, 0, 24, 24);

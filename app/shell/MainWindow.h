@@ -41,6 +41,7 @@ class QPropertyAnimation;
 class QPushButton;
 class QVBoxLayout;
 class SettingsZone;
+class SettleRing;
 class TitleBar;
 class CViceCamPreview;
 class ViceCameraLink;
@@ -90,6 +91,7 @@ public:
     QMenu* imageListMenu() const { return imageListMenu_.get(); }
     TitleBar* titleBar() const { return titleBar_; }
     QPushButton* takePhotoButton() const { return takePhotoButton_; }
+    AutoCaptureWorker* autoCaptureWorker() const { return autoCapture_.get(); }
     QTimer* framePollTimer() const { return framePollTimer_; }
     QTimer* blinkTimer() const { return blinkTimer_; }
     QTimer* takePhotoTimer() const { return takePhotoTimer_; }
@@ -261,6 +263,7 @@ private:
     CPreConfigBar* modeBar_ = nullptr;
     CCameraPreview* preview_ = nullptr;
     QPushButton* takePhotoButton_ = nullptr;
+    SettleRing* settleRing_ = nullptr;  // the settle time filling up, over the button
     QLabel* countdownLabel_ = nullptr;
     QPushButton* turnLeftButton_ = nullptr;
     QPushButton* turnRightButton_ = nullptr;

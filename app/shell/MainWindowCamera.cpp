@@ -20,6 +20,7 @@
 #include "MainWindow.h"
 #include "PseudoResolution.h"
 #include "SettingsZone.h"
+#include "SettleRing.h"
 
 namespace {
 
@@ -360,6 +361,7 @@ void MainWindow::updateAutoCapture() {
     } else {
         autoCapture_->stop();
     }
+    settleRing_->setProgress(-1);
     takePhotoButton_->setProperty("autoState", wanted ? QStringLiteral("waiting") : QString());
     takePhotoButton_->style()->unpolish(takePhotoButton_);
     takePhotoButton_->style()->polish(takePhotoButton_);
@@ -383,6 +385,7 @@ void MainWindow::showAutoCaptureState(AutoCaptureState state, double progress) {
         break;
     }
     takePhotoButton_->setToolTip(tip);
+    settleRing_->setProgress(state == AutoCaptureState::Settling ? progress : -1);
     if (takePhotoButton_->property("autoState").toString() == name) return;
     takePhotoButton_->setProperty("autoState", name);
     takePhotoButton_->style()->unpolish(takePhotoButton_);

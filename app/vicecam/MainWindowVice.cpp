@@ -164,14 +164,15 @@ void MainWindow::setMergeFlag(bool merge) {
 }
 
 ImageStep MainWindow::overlayStep() const {
-    if (!viceRunning() || !mergeFlag_) return {};
+    // Nothing is pasted before the camera has given a picture.
+    if (!viceRunning() || !mergeFlag_ || !viceCamera_->HasFrame()) return {};
     const QImage frame = viceCamera_->Frame().copy();
     const int corner = settingsZone_->pCombo_VicePosition->currentIndex();
     return [frame, corner](QImage& image) { PictureInPicture::paste(image, frame, corner); };
 }
 
 void MainWindow::mergeImg(QString fileName) {
-    if (!viceRunning()) return;
+    if (!viceRunning() || !viceCamera_->HasFrame()) return;
     const QImage frame = viceCamera_->Frame();
     // The format the file really holds, whatever its extension says (a
     // ".gif" capture holds JPEG data); the configured one if it cannot be read.

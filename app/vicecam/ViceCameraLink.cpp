@@ -92,6 +92,7 @@ int ViceCameraLink::Start() {
     if (!setUp_) return -1;
     const int r = startPreview_(device_, resolution_);
     running_ = r == 1;
+    hasFrame_ = false;
     return r;
 }
 
@@ -113,5 +114,6 @@ bool ViceCameraLink::Fetch() {
     const std::size_t rowBytes = std::size_t(width) * 3;
     for (int y = 0; y < height; ++y)
         std::memcpy(frame_.scanLine(y), buffer_.get() + rowBytes * std::size_t(y), rowBytes);
+    hasFrame_ = true;
     return true;
 }

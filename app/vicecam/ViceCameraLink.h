@@ -51,6 +51,9 @@ public:
     // as it was, when none is available or its size is not the expected one.
     bool Fetch();
     const QImage& Frame() const { return frame_; }
+    // A frame has been fetched since the last start: Frame() shows the
+    // camera's picture, not the blank image it was sized with.
+    bool HasFrame() const { return hasFrame_; }
     int Device() const { return device_; }
 
 private:
@@ -67,6 +70,7 @@ private:
     bool loaded_ = false;
     bool setUp_ = false;
     bool running_ = false;
+    bool hasFrame_ = false;
     int device_ = -1;
     int resolution_ = 0;
     QImage frame_;

@@ -265,20 +265,17 @@ TEST_F(WorkflowTest, SecondCameraPictureIsMergedIntoTheCapture) {
     SettingsZone* zone = window->settingsZone();
     setBox(zone->pChk_OpenViceCam, true);
     ASSERT_TRUE(window->viceRunning());
-    ASSERT_TRUE(waitFor([&] { return !window->viceCamera()->Frame().isNull(); }));
+    ASSERT_TRUE(waitFor([&] { return window->viceCamera()->HasFrame(); }));
     setBox(zone->pChk_MergeSubCam, true);
     ASSERT_TRUE(window->mergeFlag());
     zone->pCombo_VicePosition->setCurrentIndex(0);  // top left
 
     capture(*window);
     ASSERT_TRUE(waitForSaved(1));
-    // The file is rewritten with the face camera's picture in its corner.
-    ASSERT_TRUE(waitFor([&] {
-        const QImage image = savedImage(0);
-        return !image.isNull() && qGreen(image.pixel(5, 5)) != 0 &&
-               meanDifference(image.copy(0, 0, 640, 480), window->viceCamera()->Frame()) < 20;
-    }, 10000));
+    // The file carries the face camera's picture in its corner when it is
+    // reported.
     const QImage merged = savedImage(0);
+    ASSERT_FALSE(merged.isNull());
     const QImage frame = window->viceCamera()->Frame();
     EXPECT_LT(meanDifference(merged.copy(0, 0, frame.width(), frame.height()), frame), 20);
     EXPECT_EQ(outputFiles().size(), 1) << outputFiles().join(", ").toStdString();
