@@ -1,16 +1,17 @@
-// vellora-scan's work: read each input, run the bindings, write new files.
+// vellora-scan's work: read each input, run the scanning modes' processing on it, write
+// new files.
 #include "ScanCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTransform>
 
 #include <unistd.h>
 
 #include "BookPages.h"
 #include "CodeLines.h"
+#include "ModeProcessors.h"
 #include "OutputFiles.h"
 #include "PictureReader.h"
 #include "WritableFolder.h"
@@ -20,6 +21,20 @@ namespace {
 
 QString libraryName(const char* baseName) {
     return QString::fromStdString(vellora::libraryFileName(baseName));
+}
+
+DocumentImage documentImageFor(DocVariant variant) {
+    switch (variant) {
+        case DocVariant::Original:
+            return DocumentImage::Original;
+        case DocVariant::Enhance:
+            return DocumentImage::Enhanced;
+        case DocVariant::Grey:
+            return DocumentImage::Grey;
+        case DocVariant::Cut:
+            break;
+    }
+    return DocumentImage::Cut;
 }
 
 }  // namespace
@@ -175,30 +190,13 @@ int ScanCommands::doc(const ScanOptions& options) {
     if (!loadImageLibrary(false)) return ExitNoLibrary;
     if (!prepareOutputDir(options.outputDir)) return ExitOutputDir;
     static const char* kSuffix[] = {"_cut", "_enhanced", "_grey", "_original"};
+    const DocumentImage kind = documentImageFor(options.docVariant);
     return forEachImage(options.files, [&](const QString& file, const QImage& frame) {
-        QImage result;
-        switch (options.docVariant) {
-            case DocVariant::Original:
-                result = frame;
-                break;
-            case DocVariant::Cut:
-                result = image_.CutDocument(frame, false);
-                break;
-            case DocVariant::Enhance:
-                result = image_.CutDocument(frame, true);
-                break;
-            case DocVariant::Grey:
-                result = CImageProcess::ToGrey(image_.CutDocument(frame, false));
-                break;
-        }
+        const QImage result = MakeDocumentImage(image_, frame, kind, options.rotation);
         if (result.isNull()) {
             fail(file, QStringLiteral("no document found: lay the page on a plain, darker "
                                       "background with a margin around it"));
             return false;
-        }
-        if (options.rotation != 0) {
-            result =
-                result.transformed(QTransform().rotate(options.rotation), Qt::FastTransformation);
         }
         return save(result, options, file, kSuffix[static_cast<int>(options.docVariant)]);
     });
@@ -219,7 +217,9 @@ int ScanCommands::id(const ScanOptions& options) {
         QString error;
         const QImage frame = readImage(options.files[i], &error);
         if (frame.isNull()) continue;
-        const QImage card = image_.CalibrateCard(frame, options.identify);
+        CardOptions cardOptions;
+        cardOptions.identify = options.identify;
+        const QImage card = MakeCardSide(image_, frame, cardOptions);
         if (card.isNull()) {
             fail(options.files[i], QStringLiteral("no card found: lay the card on a plain, darker "
                                                   "background with a margin around it"));
@@ -233,7 +233,10 @@ int ScanCommands::id(const ScanOptions& options) {
         sides << path;
     }
     if (sides.size() != 2) return ExitSomeFailed;
-    const QImage page = image_.ComposeCardPage(sides[0], sides[1]);
+    CardPageOptions pageOptions;
+    pageOptions.frontPath = sides[0];
+    pageOptions.backPath = sides[1];
+    const QImage page = MakeCardPage(image_, pageOptions);
     if (page.isNull()) {
         fail(options.files[0], QStringLiteral("the card page cannot be composed"));
         return ExitSomeFailed;
@@ -244,37 +247,23 @@ int ScanCommands::id(const ScanOptions& options) {
 int ScanCommands::book(const ScanOptions& options) {
     if (!loadImageLibrary(true)) return ExitNoLibrary;
     if (!prepareOutputDir(options.outputDir)) return ExitOutputDir;
-    const bool blackWhite = !options.color;
+    BookOptions bookOptions;
+    bookOptions.flatten = options.flatten;
+    bookOptions.blackWhite = !options.color;
     return forEachImage(options.files, [&](const QString& file, const QImage& frame) {
-        QImage left, right;
-        int status;
-        if (blackWhite && !options.flatten) {
-            // The book library turns pages black and white only while it
-            // flattens them; unflattened pages are split as they are and
-            // binarised by the image library instead.
-            status = image_.SplitBook(frame, false, false, &left, &right);
-            if (status > 0) {
-                left = image_.Binarise(left);
-                right = image_.Binarise(right);
-                if (left.isNull() || right.isNull()) {
-                    fail(file, QStringLiteral("the pages could not be turned black and white"));
-                    return false;
-                }
-            }
-        } else {
-            status = image_.SplitBook(frame, options.flatten, blackWhite, &left, &right);
-        }
-        if (status <= 0 || left.isNull() || right.isNull()) {
+        const BookResult pages = MakeBookPages(image_, frame, bookOptions);
+        if (!pages.ok()) {
             fail(file, QStringLiteral("no open book found (code %1): %2")
-                           .arg(status)
-                           .arg(bookFailureText(status)));
+                           .arg(pages.status)
+                           .arg(bookFailureText(pages.status)));
             return false;
         }
         if (options.merge) {
-            return save(MergePages(left, right), options, file, QStringLiteral("_PAGES"));
+            return save(MergePages(pages.left, pages.right), options, file,
+                        QStringLiteral("_PAGES"));
         }
-        const bool leftSaved = save(left, options, file, QStringLiteral("_LEFT"));
-        return save(right, options, file, QStringLiteral("_RIGHT")) && leftSaved;
+        const bool leftSaved = save(pages.left, options, file, QStringLiteral("_LEFT"));
+        return save(pages.right, options, file, QStringLiteral("_RIGHT")) && leftSaved;
     });
 }
 

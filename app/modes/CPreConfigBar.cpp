@@ -360,8 +360,9 @@ void CPreConfigBar::HandleTakePhoto(QImage* img) {
         }
         break;
     case IDMode: {
-        const bool identify = pChk_IDAutoIdentify->isChecked();
-        worker_.run<QImage>([this, frame, identify] { return imageProcess_.CalibrateCard(frame, identify); },
+        CardOptions options;
+        options.identify = pChk_IDAutoIdentify->isChecked();
+        worker_.run<QImage>([this, frame, options] { return MakeCardSide(imageProcess_, frame, options); },
                             [this](const QImage& card) {
                                 if (!card.isNull()) placeCard(card);
                             });

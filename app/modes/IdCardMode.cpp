@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QFile>
-#include <QPainter>
 
 #include <memory>
 
@@ -15,13 +14,6 @@
 #include "SaveThread.h"
 
 namespace {
-
-// Where the portrait goes on the composed page, measured from the page's
-// right and bottom edges so that it sits beside the front.
-constexpr int kPortraitFromRight = 620;
-constexpr int kPortraitFromBottom = 2440;
-constexpr int kPortraitWidth = 320;
-constexpr int kPortraitHeight = 240;
 
 // Copies source over destination. Both are the program's own scratch files,
 // so the old destination is removed first; a missing source leaves the
@@ -120,18 +112,14 @@ void CPreConfigBar::Handle_ID_Save_Sep() {
 void CPreConfigBar::Handle_ID_Save_Merge() {
     if (!pTile_IDFront->hasImage() || !pTile_IDBack->hasImage()) return;
 
-    QImage page = imageProcess_.ComposeCardPage(temp_.cardFront, temp_.cardBack);
+    CardPageOptions options;
+    options.frontPath = temp_.cardFront;
+    options.backPath = temp_.cardBack;
+    // A portrait file that does not load leaves the page without it.
+    if (pTile_IDPortrait->hasImage() && pChk_IDPortraitOnPage->isChecked())
+        options.portrait = QImage(temp_.cardFace);
+    const QImage page = MakeCardPage(imageProcess_, options);
     if (!page.isNull()) {
-        if (pTile_IDPortrait->hasImage() && pChk_IDPortraitOnPage->isChecked()) {
-            const QImage portrait(temp_.cardFace);
-            if (!portrait.isNull()) {
-                QPainter painter(&page);
-                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                painter.drawImage(QRect(page.width() - kPortraitFromRight, page.height() - kPortraitFromBottom,
-                                        kPortraitWidth, kPortraitHeight),
-                                  portrait);
-            }
-        }
         // An output folder that cannot take the page (reported by the
         // saver) keeps the card on the tiles for another try.
         if (saver_.SaveCapture(page).isEmpty()) return;

@@ -1,10 +1,22 @@
 // The scanning modes' processing of a captured frame.
 #include "ModeProcessors.h"
 
+#include <QPainter>
 #include <QTransform>
 
 #include "CImageProcess.h"
 #include "CQRCodeProcess.h"
+
+namespace {
+
+// Where the portrait goes on the card page, measured from the page's right
+// and bottom edges so that it sits beside the front.
+constexpr int kPortraitFromRight = 620;
+constexpr int kPortraitFromBottom = 2440;
+constexpr int kPortraitWidth = 320;
+constexpr int kPortraitHeight = 240;
+
+}  // namespace
 
 QImage TurnedImage(const QImage& image, int degrees) {
     const int angle = ((degrees % 360) + 360) % 360;
@@ -44,6 +56,21 @@ QImage MakeDocumentImage(const CImageProcess& process, const QImage& frame, Docu
     }
     }
     return TurnedImage(result, angle);
+}
+
+QImage MakeCardSide(const CImageProcess& process, const QImage& frame, const CardOptions& options) {
+    return process.CalibrateCard(frame, options.identify);
+}
+
+QImage MakeCardPage(const CImageProcess& process, const CardPageOptions& options) {
+    QImage page = process.ComposeCardPage(options.frontPath, options.backPath);
+    if (page.isNull() || options.portrait.isNull()) return page;
+    QPainter painter(&page);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(QRect(page.width() - kPortraitFromRight, page.height() - kPortraitFromBottom,
+                            kPortraitWidth, kPortraitHeight),
+                      options.portrait);
+    return page;
 }
 
 SheetResult MakeSheet(const CImageProcess& process, CQRCodeProcess& reader, const QImage& frame,

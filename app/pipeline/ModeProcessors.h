@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <QStringList>
 
 class CImageProcess;
@@ -31,6 +32,24 @@ enum class DocumentImage { Original, Cut, Enhanced, Grey };
 // nothing was found.
 QImage MakeDocumentImage(const CImageProcess& process, const QImage& frame, DocumentImage kind,
                          int angle);
+
+// ID-card mode: one side of the card, straightened and trimmed; with
+// identify also turned landscape and upright. Null when no card was found.
+struct CardOptions {
+    bool identify = false;
+};
+QImage MakeCardSide(const CImageProcess& process, const QImage& frame, const CardOptions& options);
+
+// ID-card mode: both sides on one page, front above back, read from the
+// sides' image files (the sides wait in files between capture and save). A
+// portrait, when given, is pasted beside the front. Null when a side's file
+// cannot be read.
+struct CardPageOptions {
+    QString frontPath;
+    QString backPath;
+    QImage portrait;
+};
+QImage MakeCardPage(const CImageProcess& process, const CardPageOptions& options);
 
 // Sheet mode: the cut (optionally optimised) sheet and the text of its QR
 // codes, one per entry in the reader's order.

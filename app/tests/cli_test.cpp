@@ -373,7 +373,8 @@ TEST_F(ScanCli, EachBookFlagAlone) {
         bool merged, flattened, blackWhite;
     } rows[] = {
         {{}, false, true, true},
-        {{"--no-flatten"}, false, false, true},
+        // Black and white pages are always flattened, as in the window.
+        {{"--no-flatten"}, false, true, true},
         {{"--color"}, false, true, false},
         {{"--merge"}, true, true, true},
         {{"--no-flatten", "--color"}, false, false, false},
@@ -407,8 +408,10 @@ TEST_F(ScanCli, EachBookFlagAlone) {
         }
         leftSize[name] = pages[0].size();
     }
-    // Unflattened pages are the split pages, whether black and white or in colour.
-    EXPECT_EQ(leftSize["--no-flatten"], leftSize["--no-flatten --color"]);
+    // --no-flatten leaves black and white pages as they are without it; in
+    // colour the pages are only split.
+    EXPECT_EQ(leftSize["--no-flatten"], leftSize[""]);
+    EXPECT_NE(leftSize["--no-flatten --color"], leftSize["--color"]);
 }
 
 TEST_F(ScanCli, BookFailureSaysWhatToDo) {
