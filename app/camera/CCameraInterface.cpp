@@ -301,6 +301,17 @@ int CCameraInterface::RequestPhoto() {
     return 1;
 }
 
+int CCameraInterface::TakePhotoNow() {
+    if (currentFrame_.isNull()) return RequestPhoto();
+    if (api_.takePhoto == nullptr) {
+        qDebug("%s", kNoTakePhoto);
+        return -1;
+    }
+    if (isSignalConnected(QMetaMethod::fromSignal(&CCameraInterface::OnTakePhoto)))
+        emit OnTakePhoto(new QImage(currentFrame_.copy()));
+    return 1;
+}
+
 int CCameraInterface::getProperty(decltype(&ZELK_Camctl_GetVideoProp) getter,
                                   const char* missingMessage, int property, int* min, int* max,
                                   int* defaultValue, int* value, int* flags) {

@@ -94,6 +94,10 @@ public:
     // The next fetched frame is copied and sent with OnTakePhoto; -1 when
     // the library is not bound.
     int RequestPhoto();
+    // The frame fetched last is copied and sent with OnTakePhoto at once (a
+    // picture already judged at rest); before the first frame, as
+    // RequestPhoto. -1 when the library is not bound.
+    int TakePhotoNow();
 
     // The library's result; the out-values are written only when it is > 0.
     int GetVideoProperty(int property, int* min, int* max, int* defaultValue, int* value,

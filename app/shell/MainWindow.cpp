@@ -233,9 +233,11 @@ void MainWindow::buildLayout() {
 
 void MainWindow::buildAutoCapture() {
     autoCapture_ = std::make_unique<AutoCaptureWorker>();
-    // The page came to rest: one photo, as the take-photo button takes it.
+    // The page came to rest: one photo, processed and saved as the take-photo
+    // button's, of the frame on screen now (it is at rest; waiting for the
+    // next one would only add a poll tick).
     connect(autoCapture_.get(), &AutoCaptureWorker::captureRequested, this, [this] {
-        if (previewRunning() && takePhotoButton_->isEnabled()) camera_->RequestPhoto();
+        if (previewRunning() && takePhotoButton_->isEnabled()) camera_->TakePhotoNow();
     });
     connect(autoCapture_.get(), &AutoCaptureWorker::stateChanged, this, &MainWindow::showAutoCaptureState);
     // Ticking or unticking takes effect at once, and is kept in the settings.

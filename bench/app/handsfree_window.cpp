@@ -4,10 +4,12 @@
 // capture" box is ticked, and every photo the window takes is judged against
 // what the camera showed.
 //
-// Each picture the preview paints is matched, on a small grey copy, with
-// the demo's resting frames: the nearest one when it is near enough, else a
-// picture in motion. A rest begins with the first paint of a resting frame
-// other than the last rest painted. Each photo is matched the same way. Per
+// On each paint of the preview the camera frame it shows is matched with
+// the demo's resting frames, on grey samples of a 320 x 240 grid (the
+// resting images brought to the frame size first, so that both are sampled
+// alike), by the share of samples that changed: the nearest resting frame
+// when it is near enough, else a picture in motion. A rest begins with the
+// first paint of a resting frame other than the last rest painted. Each photo is matched the same way. Per
 // run it prints:
 //   pages     the rests painted, and the photos taken of a rest (each rest
 //             counted once);
@@ -22,6 +24,7 @@
 // display (xvfb-run).
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -49,16 +52,20 @@
 #include "ConfigStore.h"
 #include "ControlMode.h"
 #include "MainWindow.h"
+#include "SettingsZone.h"
 
 namespace {
 
 const QString kDemoDir = QStringLiteral(VELLORA_DIST_DIR "/demo/camera");
 constexpr int kSettleMs = 700;
 constexpr double kDelayGoalMs = kSettleMs + 300.0;
-// A picture within this mean grey difference of its nearest resting frame
-// (and clearly nearer to it than to any other) shows that frame.
-constexpr double kSameScene = 6.0;
-const QSize kThumb(160, 120);
+// A frame whose share of changed samples against its nearest resting frame
+// is below this (and well below that against any other) shows that frame:
+// a resting frame and the camera's picture of it differ by compression and
+// noise, two spreads of the demo book in about a tenth of the samples.
+constexpr double kSameScene = 0.04;
+constexpr int kChangedLevel = 20;
+const QSize kThumb(320, 240);
 
 struct Demo {
     const char* key;
@@ -77,30 +84,43 @@ double now() {
     return g_clock.nsecsElapsed() / 1e6;
 }
 
+// Grey samples of the image on a kThumb grid (nearest pixel: cheap enough
+// for every paint).
 QImage thumbnail(const QImage& image) {
-    return image.scaled(kThumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_Grayscale8);
+    QImage thumb(kThumb, QImage::Format_Grayscale8);
+    if (image.isNull()) return thumb;
+    for (int y = 0; y < kThumb.height(); ++y) {
+        const int row = int((y + 0.5) * image.height() / kThumb.height());
+        uchar* out = thumb.scanLine(y);
+        for (int x = 0; x < kThumb.width(); ++x)
+            out[x] = uchar(qGray(image.pixel(int((x + 0.5) * image.width() / kThumb.width()), row)));
+    }
+    return thumb;
 }
 
+// The share of pixels whose grey levels differ by more than kChangedLevel.
 double difference(const QImage& a, const QImage& b) {
-    double sum = 0;
+    int changed = 0;
     for (int y = 0; y < kThumb.height(); ++y) {
         const uchar* p = a.constScanLine(y);
         const uchar* q = b.constScanLine(y);
-        for (int x = 0; x < kThumb.width(); ++x) sum += std::abs(int(p[x]) - int(q[x]));
+        for (int x = 0; x < kThumb.width(); ++x) changed += std::abs(int(p[x]) - int(q[x])) > kChangedLevel;
     }
-    return sum / (kThumb.width() * kThumb.height());
+    return double(changed) / (kThumb.width() * kThumb.height());
 }
 
-// The resting frames of a demo, from its ".resting.yml" list.
-QList<QImage> restingFrames(const QString& manifest) {
+// The resting frames of a demo, from its ".resting.yml" list, at the size
+// of the camera's frames.
+QList<QImage> restingFrames(const QString& manifest, QSize frame) {
     QList<QImage> frames;
     QFile list(kDemoDir + "/" + manifest + ".resting.yml");
     if (!list.open(QIODevice::ReadOnly)) return frames;
     const QRegularExpression image(QStringLiteral("image: \"([^\"]+)\""));
     for (const QByteArray& line : list.readAll().split('\n')) {
         const auto match = image.match(QString::fromUtf8(line));
-        if (match.hasMatch()) frames << thumbnail(QImage(kDemoDir + "/" + match.captured(1)));
+        if (match.hasMatch())
+            frames << thumbnail(QImage(kDemoDir + "/" + match.captured(1))
+                                    .scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
     return frames;
 }
@@ -136,20 +156,17 @@ QString loadAverage() {
     return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
-// CPU time of a thread, read on that thread.
-double threadCpuMs(QThread* thread) {
-    QObject probe;
-    probe.moveToThread(thread);
+// CPU time of the thread an object lives on, read on that thread.
+double threadCpuMs(QObject* onThread) {
     double ms = 0;
     QMetaObject::invokeMethod(
-        &probe,
+        onThread,
         [&ms] {
             timespec t{};
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
             ms = t.tv_sec * 1e3 + t.tv_nsec / 1e6;
         },
         Qt::BlockingQueuedConnection);
-    probe.moveToThread(nullptr);
     return ms;
 }
 
@@ -164,7 +181,8 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
 // Watches the preview's paints: the first paint of each rest.
 class RestWatcher : public QObject {
 public:
-    RestWatcher(QLabel* label, const QList<QImage>& resting) : label_(label), resting_(resting) {
+    RestWatcher(QLabel* label, std::function<QImage()> frame, const QList<QImage>& resting)
+        : label_(label), frame_(std::move(frame)), resting_(resting) {
         label_->installEventFilter(this);
     }
     ~RestWatcher() override { label_->removeEventFilter(this); }
@@ -183,7 +201,7 @@ protected:
         const QPixmap picture = label_->pixmap(Qt::ReturnByValue);
         if (picture.isNull() || picture.cacheKey() == lastKey_) return false;
         lastKey_ = picture.cacheKey();
-        const int rest = matchRest(picture.toImage(), resting_);
+        const int rest = matchRest(frame_(), resting_);
         // A picture in motion between two paints of the same rest (a hand
         // passing) does not start a new rest.
         if (rest >= 0 && (episodes.empty() || episodes.back().rest != rest))
@@ -193,6 +211,7 @@ protected:
 
 private:
     QLabel* label_;
+    std::function<QImage()> frame_;  // the camera's frame the paint shows
     const QList<QImage>& resting_;
     qint64 lastKey_ = 0;
 };
@@ -207,7 +226,7 @@ struct RunResult {
 
 RunResult run(const Demo& demo, QSize size, QTemporaryDir& temp) {
     RunResult result;
-    const QList<QImage> resting = restingFrames(demo.manifest);
+    QList<QImage> resting = restingFrames(demo.manifest, size);
     if (resting.isEmpty()) {
         result.error = QStringLiteral("the demo %1 is not built").arg(demo.manifest);
         return result;
@@ -241,8 +260,6 @@ RunResult run(const Demo& demo, QSize size, QTemporaryDir& temp) {
     settings.baseDir = runDir + "/out/";
     settings.imageType = 1;  // JPG
     settings.nameType = 1;   // running numbers
-    settings.mainResWidth = size.width();
-    settings.mainResHeight = size.height();
     settings.autoCaptureDoc = demo.tab == DocMode ? 1 : 0;
     settings.autoCaptureBook = demo.tab == BookMode ? 1 : 0;
     settings.autoCaptureSettleMs = kSettleMs;
@@ -253,10 +270,14 @@ RunResult run(const Demo& demo, QSize size, QTemporaryDir& temp) {
     environment.configPath = config;
     environment.tempParentDir = runDir + "/program-temp";
     MainWindow window(environment);
-    RestWatcher rests(window.preview()->label(), resting);
+    RestWatcher rests(
+        window.preview()->label(),
+        [&window] { return window.camera() ? window.camera()->LastFrame() : QImage(); }, resting);
     QList<int> photos;  // the rest each photo shows, -1 in motion
-    QObject::connect(&window, &MainWindow::Signal_GotTakePhoto, [&](QImage* photo) {
-        const int rest = matchRest(*photo, resting);
+    // The photo is the camera's frame of that moment (the mode bar owns and
+    // frees the copy it is handed).
+    QObject::connect(&window, &MainWindow::Signal_GotTakePhoto, [&](QImage*) {
+        const int rest = matchRest(window.camera()->LastFrame(), resting);
         photos << rest;
         if (rest < 0) {
             ++result.motion;
@@ -278,6 +299,21 @@ RunResult run(const Demo& demo, QSize size, QTemporaryDir& temp) {
         result.error = QStringLiteral("the preview did not start");
         return result;
     }
+    // The size is chosen in the list, which opens the camera again (and
+    // starts the demo afresh).
+    const QString sizeText = QStringLiteral("%1*%2").arg(size.width()).arg(size.height());
+    QComboBox* sizes = window.settingsZone()->pCombo_Resolution;
+    if (sizes->findText(sizeText) < 0) {
+        result.error = QStringLiteral("the resolution list has no %1").arg(sizeText);
+        return result;
+    }
+    sizes->setCurrentIndex(sizes->findText(sizeText));
+    if (!waitUntil([&] { return window.previewRunning() && window.camera()->LastFrame().size() == size; },
+                   20000)) {
+        result.error = QStringLiteral("the preview did not start at %1").arg(sizeText);
+        return result;
+    }
+    rests.episodes.clear();
     CPreConfigBar* bar = window.modeBar();
     QTabBar* tabs = bar->pTabWidget->tabBar();
     if (bar->controlMode() != demo.tab)
@@ -289,14 +325,14 @@ RunResult run(const Demo& demo, QSize size, QTemporaryDir& temp) {
         return result;
     }
     AutoCaptureWorker* watcher = window.autoCaptureWorker();
-    const double cpuBefore = threadCpuMs(watcher->workerThread());
+    const double cpuBefore = threadCpuMs(watcher);
     const double start = now();
     // The demo plays once (about 4 s a page), then shows its last page.
     const int pages = resting.size();
     waitUntil([&] { return photos.size() >= pages && result.files >= pages * demo.filesPerCapture; },
               pages * 4000 + 60000);
     QTest::qWait(3000);  // nothing more may come
-    result.watcherShare = (threadCpuMs(watcher->workerThread()) - cpuBefore) / (now() - start);
+    result.watcherShare = (threadCpuMs(watcher) - cpuBefore) / (now() - start);
     result.frame = window.camera()->LastFrame().size();
     result.shown = int(rests.episodes.size());
     for (const auto& episode : rests.episodes) result.taken += episode.taken ? 1 : 0;
