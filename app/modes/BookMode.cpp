@@ -83,6 +83,7 @@ bool CPreConfigBar::copyBookPage(CImagePreview* tile, const QString& source, con
 
 void CPreConfigBar::BookMode_BtnSave_Click() {
     if (bookState_ != StateReady) return;
+    scratch_.wait();  // the pages' scratch files are complete
     for (CImagePreview* tile : {pTile_BookLeft, pTile_BookRight})
         if (!tile->hasImage()) tile->setSelected(true);
     if (config_ == nullptr || !outputFolderReady()) return;  // the pages wait for another try

@@ -113,7 +113,10 @@ CPreConfigBar::CPreConfigBar(const QString& libraryDir, const QString& tempParen
     layout->addWidget(pTabWidget);
 }
 
-CPreConfigBar::~CPreConfigBar() { temp_.remove(); }
+CPreConfigBar::~CPreConfigBar() {
+    scratch_.wait();  // nothing is written into the folder while it is removed
+    temp_.remove();
+}
 
 CImagePreview* CPreConfigBar::makeTile(const char* name, const QString& caption, const char* pictureName) {
     auto* tile = new CImagePreview;

@@ -13,6 +13,7 @@
 #include "CaptureWorker.h"
 #include "ControlMode.h"
 #include "ModeProcessors.h"
+#include "ScratchWriter.h"
 #include "TempFolder.h"
 
 struct AppConfig;
@@ -54,7 +55,11 @@ public:
     CaptureSaver& saver() { return saver_; }
     CImageProcess& imageProcess() { return imageProcess_; }
     CQRCodeProcess& qrProcess() { return qrProcess_; }
-    const TempFolder& tempFolder() const { return temp_; }
+    // The scratch files, once every pending write to them has finished.
+    const TempFolder& tempFolder() const {
+        scratch_.wait();
+        return temp_;
+    }
     // Captures and saves handed to the capture worker whose result has not
     // come back yet.
     int processingPending() const { return worker_.pending(); }
@@ -167,7 +172,8 @@ private:
     void selectDocTile(int kind, bool selected);
     // Identity-card mode
     void placeCard(const QImage& card);
-    void writeIntermediate(const QImage& image, const QString& path) const;
+    // Queues a scratch file's write (see scratch_); readers wait first.
+    void writeIntermediate(const QImage& image, const QString& path);
     bool saveCardSide(CImagePreview* tile, const QString& source, const QString& path);
     // Sheet mode
     void captureSheet(quint64 serial);
@@ -192,6 +198,9 @@ private:
     QImage sheet_;  // the sheet on the tile, written by Save
 
     TempFolder temp_;
+    // Writes the scratch files off the GUI thread; destroyed before the
+    // folder is removed, after its pending writes.
+    ScratchWriter scratch_;
     AppConfig* config_ = nullptr;
     CImageProcess imageProcess_;
     CQRCodeProcess qrProcess_;

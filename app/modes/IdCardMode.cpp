@@ -26,10 +26,10 @@ bool replaceCopy(const QString& source, const QString& destination) {
 
 }  // namespace
 
-void CPreConfigBar::writeIntermediate(const QImage& image, const QString& path) const {
+void CPreConfigBar::writeIntermediate(const QImage& image, const QString& path) {
     const AppConfig defaults;
     const AppConfig& config = config_ != nullptr ? *config_ : defaults;
-    WriteIntermediate(image, path, config.imageType, config.jpgRate);
+    scratch_.write(image, path, config.imageType, config.jpgRate);
 }
 
 void CPreConfigBar::placeCard(const QImage& card) {
@@ -101,6 +101,7 @@ bool CPreConfigBar::saveCardSide(CImagePreview* tile, const QString& source, con
 
 void CPreConfigBar::Handle_ID_Save_Sep() {
     if (!pTile_IDFront->hasImage() && !pTile_IDBack->hasImage()) return;
+    scratch_.wait();  // the sides' scratch files are complete
     if (config_ == nullptr || !outputFolderReady()) return;
     pTile_IDPortrait->showPlaceholder();
     // One number for both sides of the card.
@@ -111,6 +112,7 @@ void CPreConfigBar::Handle_ID_Save_Sep() {
 
 void CPreConfigBar::Handle_ID_Save_Merge() {
     if (!pTile_IDFront->hasImage() || !pTile_IDBack->hasImage()) return;
+    scratch_.wait();  // the sides' and the portrait's scratch files are complete
 
     CardPageOptions options;
     options.frontPath = temp_.cardFront;
@@ -129,6 +131,7 @@ void CPreConfigBar::Handle_ID_Save_Merge() {
 
 void CPreConfigBar::Handle_ID_Rotate() {
     if (!pTile_IDFront->hasImage() && !pTile_IDBack->hasImage()) return;
+    scratch_.wait();  // each side is read back from its scratch file
     const struct {
         CImagePreview* tile;
         const QString& path;
@@ -144,6 +147,7 @@ void CPreConfigBar::Handle_ID_Rotate() {
 }
 
 void CPreConfigBar::Handle_ID_Exchange() {
+    scratch_.wait();  // the sides' scratch files are copied
     const bool frontFilled = pTile_IDFront->hasImage();
     const bool backFilled = pTile_IDBack->hasImage();
     if (frontFilled && backFilled) {

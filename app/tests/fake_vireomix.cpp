@@ -3,9 +3,12 @@
 // comma-separated list in FAKE_FACE_SCORES, the last entry once the list is
 // used up, and 0 without a list. When FAKE_FACE_LOG names a file, every call
 // appends "width1 height1 width2 height2 first-byte1 first-byte2" to it.
+// FAKE_FACE_DELAY_MS makes every call take that long.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+#include <chrono>
 
 #pragma GCC visibility push(default)
 #include "face_comparison.h"
@@ -42,6 +45,8 @@ FAKE_EXPORT float ZELK_FaceCompare(const unsigned char* data1, int32_t width1, i
             std::fclose(f);
         }
     }
+    if (const char* delay = std::getenv("FAKE_FACE_DELAY_MS"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
     return scoreOfCall(calls++);
 }
 

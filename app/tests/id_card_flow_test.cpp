@@ -97,7 +97,8 @@ TEST_F(IdCardFlowTest, MergeExchangeAndRotate) {
     auto window = startOnIdTab();
     CImagePreview* front = bar_->pTile_IDFront;
     CImagePreview* back = bar_->pTile_IDBack;
-    const TempFolder& temp = bar_->tempFolder();
+    // The scratch files, once their pending writes are done.
+    const auto temp = [&] { return bar_->tempFolder(); };
 
     capture(*window);
     // Only the front: Merge does nothing.
@@ -107,36 +108,36 @@ TEST_F(IdCardFlowTest, MergeExchangeAndRotate) {
     EXPECT_TRUE(front->hasImage());
 
     // Exchange moves the front to the back, and back again.
-    const QByteArray side = file(temp.cardFront);
+    const QByteArray side = file(temp().cardFront);
     QTest::mouseClick(bar_->pBtn_IDExchange, Qt::LeftButton);
     EXPECT_FALSE(front->hasImage());
     EXPECT_TRUE(back->hasImage());
-    EXPECT_EQ(file(temp.cardBack), side);
+    EXPECT_EQ(file(temp().cardBack), side);
     QTest::mouseClick(bar_->pBtn_IDExchange, Qt::LeftButton);
     EXPECT_TRUE(front->hasImage());
     EXPECT_FALSE(back->hasImage());
-    EXPECT_EQ(file(temp.cardFront), side);
+    EXPECT_EQ(file(temp().cardFront), side);
 
     // With both sides, Exchange swaps their files.
     back->setSelected(true);
     front->setSelected(false);
     capture(*window);
     ASSERT_TRUE(back->hasImage());
-    const QByteArray otherSide = file(temp.cardBack);
+    const QByteArray otherSide = file(temp().cardBack);
     QTest::mouseClick(bar_->pBtn_IDExchange, Qt::LeftButton);
-    EXPECT_EQ(file(temp.cardFront), otherSide);
-    EXPECT_EQ(file(temp.cardBack), side);
+    EXPECT_EQ(file(temp().cardFront), otherSide);
+    EXPECT_EQ(file(temp().cardBack), side);
 
     // Rotate with nothing selected turns nothing.
     front->setSelected(false);
     back->setSelected(false);
     QTest::mouseClick(bar_->pBtn_IDRotate, Qt::LeftButton);
-    EXPECT_EQ(file(temp.cardFront), otherSide);
-    EXPECT_EQ(file(temp.cardBack), side);
+    EXPECT_EQ(file(temp().cardFront), otherSide);
+    EXPECT_EQ(file(temp().cardBack), side);
 
     // Merge composes both sides on one page.
-    const QImage frontSide(temp.cardFront);
-    const QImage backSide(temp.cardBack);
+    const QImage frontSide(temp().cardFront);
+    const QImage backSide(temp().cardBack);
     QTest::mouseClick(bar_->pBtn_IDMerge, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return saved_.size() == 1; }));
     EXPECT_EQ(QImageReader(saved_[0]).size(), QSize(2200, 3110));

@@ -83,10 +83,13 @@ protected:
         bar->pChk_IDFaceMatch->click();
     }
 
-    // Ticks until a comparison has run; the panel's camera has a frame first.
+    // Ticks until a comparison has started and waits for its result (it runs
+    // on the panel's worker); the panel's camera has a frame first.
     static QString compare(CViceCamPreview& panel) {
         EXPECT_TRUE(waitFor([&] { return panel.camera() && panel.camera()->CurrentFrame() != nullptr; }));
         for (int i = 0; i < CViceCamPreview::kTicksPerComparison; ++i) panel.TimerTicket();
+        EXPECT_TRUE(waitFor([&] { return panel.comparisonsShown() == panel.comparisonsStarted(); }))
+            << "no comparison result";
         return panel.tipLabel()->text();
     }
 
@@ -219,6 +222,41 @@ TEST_F(ViceCameraTest, OnlyABetterGoodMatchReplacesThePortrait) {
     // A new start begins with no best score.
     window->OpenViceCamera(false);
     EXPECT_DOUBLE_EQ(panel->bestScore(), 0.0);
+}
+
+// The comparison runs beside the window: the ticks return while the library
+// is still comparing, ticks meanwhile start no second comparison, and the
+// result is shown once it is back.
+TEST_F(ViceCameraTest, ComparisonRunsBesideTheWindow) {
+    qputenv("FAKE_FACE_SCORES", "1.0");
+    qputenv("FAKE_FACE_DELAY_MS", "1500");
+    installCameras({documentCamera({{"MJPG", 800, 600}}), faceCamera()});
+    auto window = start();
+    ASSERT_TRUE(waitFor([&] { return !window->camera()->LastFrame().isNull(); }));
+    startFaceMatching(*window);
+    CViceCamPreview* panel = window->viceCamPreview();
+    ASSERT_TRUE(panel->running());
+    ASSERT_TRUE(waitFor([&] { return panel->camera()->CurrentFrame() != nullptr; }));
+
+    const QString before = panel->tipLabel()->text();
+    for (int i = 0; i < CViceCamPreview::kTicksPerComparison; ++i) panel->TimerTicket();
+    EXPECT_TRUE(panel->comparing());
+    EXPECT_EQ(panel->tipLabel()->text(), before);
+    // Another round of ticks while it runs.
+    for (int i = 0; i < CViceCamPreview::kTicksPerComparison; ++i) panel->TimerTicket();
+    ASSERT_TRUE(waitFor([&] { return panel->comparisonsShown() == 1; }));
+    EXPECT_EQ(panel->tipLabel()->text(), QStringLiteral("Result:100.00"));
+    EXPECT_EQ(lines(faceLog_).size(), 1);
+
+    // Closing the panel while a comparison runs waits for it; its result is
+    // not shown.
+    for (int i = 0; i < CViceCamPreview::kTicksPerComparison; ++i) panel->TimerTicket();
+    ASSERT_TRUE(panel->comparing());
+    window->OpenViceCamera(false);
+    EXPECT_FALSE(panel->comparing());
+    QTest::qWait(50);
+    EXPECT_EQ(panel->comparisonsShown(), 1);
+    qunsetenv("FAKE_FACE_DELAY_MS");
 }
 
 TEST_F(ViceCameraTest, MissingFaceLibraryIsReportedNotFatal) {

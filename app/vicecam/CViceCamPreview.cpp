@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
+#include <QtConcurrent>
 
 #include "CCameraInterface.h"
 #include "CFaceCompare.h"
@@ -36,6 +37,13 @@ CViceCamPreview::CViceCamPreview(const QString& programDir, QWidget* parent)
     setObjectName(QStringLiteral("ViceCamPreview"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(readStyleSheet(QStringLiteral(":/Black_ViceWidget.css")));
+
+    comparePool_.setMaxThreadCount(1);
+    connect(&compareWatcher_, &QFutureWatcher<Comparison>::finished, this, [this] {
+        if (compareWatcher_.property("session").toInt() != session_) return;
+        const Comparison result = compareWatcher_.result();
+        showComparison(result.similarity, result.called);
+    });
 
     pQlbl_Main = new QLabel(tr("Open..."), this);
     pQlbl_Main->setObjectName(QStringLiteral("pQlbl_Main"));
@@ -138,7 +146,14 @@ void CViceCamPreview::StopVicePreview() {
     releaseBindings();
 }
 
+void CViceCamPreview::waitForComparison() {
+    compareWatcher_.waitForFinished();
+}
+
 void CViceCamPreview::releaseBindings() {
+    // The face library is in use until the running comparison returns.
+    ++session_;
+    waitForComparison();
     if (timer_) {
         timer_->stop();
         timer_->disconnect(this);
@@ -179,12 +194,27 @@ void CViceCamPreview::compareFaces(QImage* frame) {
         log_.Write(LOG_ERROR, "Compent Error!");
         return;
     }
+    if (comparing()) return;  // the last one is still running: skip this turn
     // The card's picture as the document camera shows it now; until its
-    // first frame has come there is nothing to compare with.
+    // first frame has come there is nothing to compare with. The worker gets
+    // its own copies (the document camera's frame is shared, not copied).
     const QImage* card = mainCamera_->CurrentFrame();
     if (card == nullptr) card = &mainCamera_->LastFrame();
-    bool called = false;
-    const float similarity = face_->Compare(*frame, *card, &called);
+    compared_ = frame->copy();
+    const QImage cardPicture = *card;
+    const QImage picture = compared_;
+    const CFaceCompare* face = face_.get();
+    compareWatcher_.setProperty("session", session_);
+    ++comparisonsStarted_;
+    compareWatcher_.setFuture(QtConcurrent::run(&comparePool_, [face, picture, cardPicture] {
+        Comparison result;
+        result.similarity = face->Compare(picture, cardPicture, &result.called);
+        return result;
+    }));
+}
+
+void CViceCamPreview::showComparison(float similarity, bool called) {
+    ++comparisonsShown_;
     if (!called || similarity <= 0.0f) {
         pQlbl_tip->setText(tr("No face"));
         return;
@@ -192,7 +222,7 @@ void CViceCamPreview::compareFaces(QImage* frame) {
     const double score = MatchScore(similarity);
     if (score > kMatchThreshold && score > bestScore_) {
         bestScore_ = score;
-        emit Signal_UpdateOKFaceImage(frame);
+        emit Signal_UpdateOKFaceImage(&compared_);
     }
     pQlbl_tip->setText(tr("Result:") + QString::number(score * 100.0, 'f', 2));
 }

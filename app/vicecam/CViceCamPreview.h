@@ -3,11 +3,15 @@
 // every tenth tick, compares the face in it with the one on the card under the
 // document camera. A good match hands the picture to the mode bar as the
 // portrait. The panel drives its camera through its own copy of the camera
-// library ("ZELK_CamCtlExt") and loads the face library at every start.
+// library ("ZELK_CamCtlExt") and loads the face library once at every start.
+// The comparison runs on a thread of its own, one at a time: a tick that
+// comes while one is still running compares nothing.
 #pragma once
 
+#include <QFutureWatcher>
 #include <QImage>
 #include <QString>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <memory>
@@ -56,12 +60,19 @@ public:
 
     // The timer interval used from the next start on (tests shorten it).
     void setTickInterval(int ms) { tickInterval_ = ms; }
+    // A comparison is running on the worker; comparisons started and
+    // results shown so far.
+    bool comparing() const { return compareWatcher_.isRunning(); }
+    int comparisonsStarted() const { return comparisonsStarted_; }
+    int comparisonsShown() const { return comparisonsShown_; }
+    // Waits until no comparison runs (closing, tests).
+    void waitForComparison();
 
 signals:
     void Signal_StatusChanged(bool status);
     void Signal_FaceCompareValue(int value);
     // A second-camera frame whose match beat the best score; it stays owned
-    // by the panel's camera binding.
+    // by the panel (valid until the next comparison's result).
     void Signal_UpdateOKFaceImage(QImage* img);
 
 public slots:
@@ -71,6 +82,8 @@ public slots:
 private:
     int openCamera();
     void compareFaces(QImage* frame);
+    // The worker's result, on the GUI thread.
+    void showComparison(float similarity, bool called);
     void releaseBindings();
 
     QString programDir_;
@@ -85,6 +98,17 @@ private:
     CCameraInterface* mainCamera_ = nullptr;
     QTimer* timer_ = nullptr;
     std::unique_ptr<CFaceCompare> face_;
+    QThreadPool comparePool_;
+    // The library's similarity, and whether it was called at all.
+    struct Comparison {
+        float similarity = 0.0f;
+        bool called = false;
+    };
+    QFutureWatcher<Comparison> compareWatcher_;
+    QImage compared_;             // the second camera's frame being compared
+    int session_ = 0;             // results of an earlier session are dropped
+    int comparisonsStarted_ = 0;
+    int comparisonsShown_ = 0;
     DailyLog log_;
 
     QLabel* pQlbl_Main = nullptr;

@@ -98,26 +98,27 @@ TEST_F(AcceptanceTest, IdCardFrontBackExchangeRotateAndMerge) {
     capture(*window);
     ASSERT_TRUE(back->hasImage());
 
-    const TempFolder& temp = bar_->tempFolder();
-    const QImage frontSide(temp.cardFront), backSide(temp.cardBack);
+    // The scratch files, once their pending writes are done.
+    const auto temp = [&] { return bar_->tempFolder(); };
+    const QImage frontSide(temp().cardFront), backSide(temp().cardBack);
     ASSERT_FALSE(frontSide.isNull());
     // A card's proportions (85.6 x 54 mm).
     EXPECT_NEAR(aspect(frontSide), 1.585, 0.1);
 
     QTest::mouseClick(bar_->pBtn_IDExchange, Qt::LeftButton);
-    EXPECT_EQ(QImage(temp.cardFront), backSide);
-    EXPECT_EQ(QImage(temp.cardBack), frontSide);
+    EXPECT_EQ(QImage(temp().cardFront), backSide);
+    EXPECT_EQ(QImage(temp().cardBack), frontSide);
 
     // The selected side turns upside down; the other stays.
     front->setSelected(true);
     back->setSelected(false);
-    const QImage beforeTurn(temp.cardFront);
+    const QImage beforeTurn(temp().cardFront);
     QTest::mouseClick(bar_->pBtn_IDRotate, Qt::LeftButton);
-    const QImage turned(temp.cardFront);
+    const QImage turned(temp().cardFront);
     ASSERT_EQ(turned.size(), beforeTurn.size());
     EXPECT_LT(meanDifference(turned, beforeTurn.mirrored(true, true)), 4.0);
     EXPECT_GT(meanDifference(turned, beforeTurn), 8.0);
-    EXPECT_EQ(QImage(temp.cardBack), frontSide);
+    EXPECT_EQ(QImage(temp().cardBack), frontSide);
 
     // Save: the two sides as files; Merge: both on one page.
     QTest::mouseClick(bar_->pBtn_IDSave, Qt::LeftButton);
