@@ -23,19 +23,11 @@
 #include "CPreConfigBar.h"
 #include "VelloraResources.h"
 #include "qt_test_support.h"
+#include "wait_for.h"
 #include "scene_photos.h"
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 // Mean absolute difference per channel; 255 when the sizes differ.
 double difference(const QImage& a, const QImage& b) {

@@ -21,20 +21,15 @@
 #include "CPreConfigBar.h"
 #include "VelloraResources.h"
 #include "qt_test_support.h"
+#include "wait_for.h"
 #include "scene_photos.h"
 #include "synthetic_book.h"
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 60000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
+// Book pages take their time on a busy machine.
+constexpr int kWaitMs = 60000;
+
 
 // The pictures of a folder's files in name order, as RGB888.
 QList<QImage> picturesIn(const QString& dir) {
@@ -115,13 +110,13 @@ protected:
 
     void capture(const QImage& image) {
         bar_->HandleTakePhoto(new QImage(image));
-        EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0; }));
+        EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0; }, kWaitMs));
     }
     // What the bar wrote, once its worker and its writers are done.
     QList<QImage> windowPictures() {
         EXPECT_TRUE(waitFor([&] {
             return bar_->processingPending() == 0 && bar_->saver().pendingWrites() == 0;
-        }));
+        }, kWaitMs));
         return picturesIn(windowDir_);
     }
 

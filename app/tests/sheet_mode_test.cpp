@@ -29,19 +29,11 @@
 #include "QrRecord.h"
 #include "VelloraResources.h"
 #include "qt_test_support.h"
+#include "wait_for.h"
 #include "scene_photos.h"
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 QString readUtf8(const QString& path) {
     QFile file(path);

@@ -13,15 +13,6 @@
 #include "ConfigStore.h"
 #include "qt_test_support.h"
 
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 camtest::VirtualCamera documentCamera(std::vector<camtest::Capability> caps) {
     camtest::VirtualCamera camera;

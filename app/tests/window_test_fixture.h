@@ -15,15 +15,13 @@
 
 #include <functional>
 #include <memory>
+
+#include "wait_for.h"
 #include <vector>
 
 #include "AppConfig.h"
 #include "MainWindow.h"
 #include "virtual_camera_fixture.h"
-
-// Runs the event loop until done() or ms milliseconds have passed.
-// Generous: captures are processed on a worker, slower on a busy machine.
-bool waitFor(const std::function<bool()>& done, int ms = 20000);
 
 // A camera named "Test Document Camera" with these capabilities, showing a
 // plain light grey picture at 10 frames per second.
