@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QFile>
 #include <QPointF>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -14,6 +13,7 @@
 #include <QStyleOption>
 
 #include "CImageProcess.h"
+#include "StyleSheet.h"
 
 // What one search found, for the mode and turn it was made in.
 struct CCameraPreview::Outline {
@@ -64,11 +64,7 @@ CCameraPreview::CCameraPreview(QWidget* parent) : QWidget(parent) {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(m_label, 0, 0);
 
-    QString style;
-    QFile common(QStringLiteral(":/Black_Center_Common.css"));
-    if (common.open(QIODevice::ReadOnly)) {
-        style = QString::fromUtf8(common.readAll());
-    }
+    QString style = LoadStyleSheet(QStringLiteral(":/Black_Center_Common.css"));
     style += QStringLiteral("\nCCameraPreview { background-color:#1F242A; }");
     setStyleSheet(style);
 }

@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QDebug>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -19,26 +18,13 @@
 #include "AppConfig.h"
 #include "CImagePreview.h"
 #include "Watermark.h"
+#include "StyleSheet.h"
 
 namespace {
 
 const char kPictures[] = ":/new/prefix1/Res/UI/";
 
 QString picture(const char* name) { return QLatin1String(kPictures) + QLatin1String(name); }
-
-// The mode bar's sheet, read directly: the shell's loader lives in a library
-// that links this one.
-QString modeBarSheet() {
-    QFile file(QStringLiteral(":/Black_Top_QTabWidget.css"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "CSS File" << file.fileName() << " is not found!";
-        return QString();
-    }
-    QByteArray bytes = file.readAll();
-    const int nul = bytes.indexOf('\0');
-    if (nul >= 0) bytes.truncate(nul);
-    return QString::fromLatin1(bytes);
-}
 
 // A tab's picture, drawn white on the accent fill of the selected tab.
 QIcon tabIcon(const char* name) {
@@ -103,7 +89,7 @@ CPreConfigBar::CPreConfigBar(const QString& libraryDir, const QString& tempParen
     pTabWidget->addTab(buildIDPage(), tabIcon("TabBar_IDCard.png"), tr("Id Card"));
     pTabWidget->addTab(buildSheetPage(), tabIcon("TabBar_Sheet.png"), tr("Sheet"));
     pTabWidget->addTab(buildBookPage(), tabIcon("TabBar_Book.png"), tr("Book"));
-    pTabWidget->setStyleSheet(modeBarSheet());
+    pTabWidget->setStyleSheet(LoadStyleSheet(QStringLiteral(":/Black_Top_QTabWidget.css")));
     // The sheet colours the strip beside the tabs too.
     pTabWidget->setAttribute(Qt::WA_StyledBackground, true);
     connect(pTabWidget, &QTabWidget::currentChanged, this, &CPreConfigBar::HandleTabWidgetSelected);

@@ -5,7 +5,6 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -27,6 +26,7 @@
 #include "ExportWorker.h"
 #include "PictureReader.h"
 #include "VelloraResources.h"
+#include "StyleSheet.h"
 
 namespace {
 
@@ -93,11 +93,7 @@ Dialog_ImagesOutPut::Dialog_ImagesOutPut(QWidget* parent, const QString& baseDir
             &Dialog_ImagesOutPut::Handle_QListWidgetItemClick);
     connect(closeButton_, &QPushButton::clicked, this, &Dialog_ImagesOutPut::Handle_CloseDialog);
 
-    QFile sheet(QStringLiteral(":/Black_Dialog_PDF.css"));
-    if (sheet.open(QIODevice::ReadOnly))
-        setStyleSheet(QString::fromLatin1(sheet.readAll()));
-    else
-        qDebug() << "CSS File" << sheet.fileName() << " is not found!";
+    setStyleSheet(LoadStyleSheet(QStringLiteral(":/Black_Dialog_PDF.css")));
 }
 
 Dialog_ImagesOutPut::~Dialog_ImagesOutPut() {

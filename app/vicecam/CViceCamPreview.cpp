@@ -2,7 +2,6 @@
 #include "CViceCamPreview.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
@@ -12,6 +11,7 @@
 
 #include "CCameraInterface.h"
 #include "CFaceCompare.h"
+#include "StyleSheet.h"
 
 namespace {
 
@@ -21,22 +21,13 @@ constexpr int kPictureHeight = 260;
 // Format code of the camera library for compressed (MJPG-like) streams.
 constexpr int kFormatCompressed = 1;
 
-QString readStyleSheet(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "CSS File" << path << " is not found!";
-        return QString();
-    }
-    return QString::fromUtf8(file.readAll());
-}
-
 }  // namespace
 
 CViceCamPreview::CViceCamPreview(const QString& programDir, QWidget* parent)
     : QWidget(parent), programDir_(programDir) {
     setObjectName(QStringLiteral("ViceCamPreview"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(readStyleSheet(QStringLiteral(":/Black_ViceWidget.css")));
+    setStyleSheet(LoadStyleSheet(QStringLiteral(":/Black_ViceWidget.css")));
 
     comparePool_.setMaxThreadCount(1);
     connect(&compareWatcher_, &QFutureWatcher<Comparison>::finished, this, [this] {
