@@ -4,27 +4,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 
-#include <cstring>
-#include <vector>
-
+#include "PackedPixels.h"
 #include "vellora/library_name.h"
-
-namespace {
-
-// The pixels of an image as rows of width × 3 bytes with nothing between
-// them, which is what the library reads.
-std::vector<unsigned char> packedRgb(const QImage& image) {
-    const QImage rgb = image.format() == QImage::Format_RGB888
-                           ? image
-                           : image.convertToFormat(QImage::Format_RGB888);
-    const std::size_t rowBytes = std::size_t(rgb.width()) * 3;
-    std::vector<unsigned char> bytes(rowBytes * std::size_t(rgb.height()));
-    for (int y = 0; y < rgb.height(); ++y)
-        std::memcpy(bytes.data() + rowBytes * std::size_t(y), rgb.constScanLine(y), rowBytes);
-    return bytes;
-}
-
-}  // namespace
 
 CFaceCompare::~CFaceCompare() {
     Unload();
@@ -67,10 +48,11 @@ void CFaceCompare::Unload() {
 float CFaceCompare::Compare(const QImage& first, const QImage& second, bool* ok) const {
     if (ok) *ok = false;
     if (!loaded_ || faceCompare_ == nullptr || first.isNull() || second.isNull()) return 0.0f;
-    std::vector<unsigned char> a = packedRgb(first);
-    std::vector<unsigned char> b = packedRgb(second);
-    if (a.empty() || b.empty()) return 0.0f;
+    // The library reads rows of width × 3 bytes with nothing between them.
+    const PixelBlock a = packRows(first);
+    const PixelBlock b = packRows(second);
+    if (!a || !b) return 0.0f;
     if (ok) *ok = true;
-    return faceCompare_(a.data(), first.width(), first.height(), b.data(), second.width(),
+    return faceCompare_(a.data.get(), first.width(), first.height(), b.data.get(), second.width(),
                         second.height());
 }
