@@ -9,12 +9,17 @@
 #include <QSize>
 #include <QSizeF>
 
+#include "ControlMode.h"
 #include "ZELK_ImageProcessingMod.h"
 
 namespace camlabel {
 
 // Scanning modes as the mode bar numbers them.
-enum Mode { DocMode = 0, IDMode = 1, SheetMode = 2, BookMode = 3 };
+using Mode = ControlMode;
+using ::BookMode;
+using ::DocMode;
+using ::IDMode;
+using ::SheetMode;
 
 // What the label draws over the picture.
 enum OverlayKind { DocumentOverlay = 0, SheetOverlay = 1, IdCardOverlay = 2, BookOverlay = 3 };
