@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
                     outline::FindPageOutline(scene.image, kindOf(item));
                 times.push_back(msSince(t0));
                 const outline::ChosenOutline chosen =
-                    outline::ChooseOutline(kindOf(item), library, size, second);
+                    outline::ChooseOutline(kindOf(item), library, scene.image, second);
                 const double iouLib =
                     library.status > 0 ? outline::QuadIoU(library.corners, truth) : 0.0;
                 const double iouChoice = chosen.source != outline::OutlineSource::None

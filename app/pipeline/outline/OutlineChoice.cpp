@@ -16,22 +16,33 @@ Quad BookQuadFromPages(const int32_t left[8], const int32_t right[8]) {
 
 namespace {
 
-bool libraryIsGood(OutlineKind kind, const LibraryOutline& library, cv::Size frame) {
+bool statusIsGood(OutlineKind kind, const LibraryOutline& library, cv::Size frame) {
     if (library.status == 1) return true;
     if (kind == OutlineKind::Book || library.status != 2) return false;
     const double frameArea = double(frame.width) * frame.height;
     return frameArea > 0 && QuadArea(OrderCorners(library.corners)) < kWholeFrameShare * frameArea;
 }
 
+bool secondIsSure(const PageOutline& second) {
+    return second.found && second.confidence >= kSecondFinderConfidence;
+}
+
+bool contradicted(const LibraryOutline& library, const cv::Mat& frame, const PageOutline& second) {
+    if (!secondIsSure(second) || QuadIoU(library.corners, second.corners) >= kOutlinesAgree)
+        return false;
+    return EdgeSupport(frame, second.corners) >=
+           EdgeSupport(frame, library.corners) + kBetterSupport;
+}
+
 }  // namespace
 
-ChosenOutline ChooseOutline(OutlineKind kind, const LibraryOutline& library, cv::Size frame,
+ChosenOutline ChooseOutline(OutlineKind kind, const LibraryOutline& library, const cv::Mat& frame,
                             const PageOutline& second) {
     ChosenOutline chosen;
-    if (libraryIsGood(kind, library, frame)) {
+    if (statusIsGood(kind, library, frame.size()) && !contradicted(library, frame, second)) {
         chosen.source = OutlineSource::Library;
         chosen.corners = OrderCorners(library.corners);
-    } else if (second.found && second.confidence >= kSecondFinderConfidence) {
+    } else if (secondIsSure(second)) {
         chosen.source = OutlineSource::Second;
         chosen.corners = OrderCorners(second.corners);
     } else if (library.status > 0) {
