@@ -30,8 +30,14 @@ bool secondIsSure(const PageOutline& second) {
 bool contradicted(const LibraryOutline& library, const cv::Mat& frame, const PageOutline& second) {
     if (!secondIsSure(second) || QuadIoU(library.corners, second.corners) >= kOutlinesAgree)
         return false;
-    return EdgeSupport(frame, second.corners) >=
-           EdgeSupport(frame, library.corners) + kBetterSupport;
+    const double librarySupport = EdgeSupport(frame, library.corners);
+    const double secondSupport = EdgeSupport(frame, second.corners);
+    if (secondSupport >= librarySupport + kBetterSupport) return true;
+    // Both on edges, the second around the library's: the library stopped
+    // at an edge inside the document (a card's coloured band, a table's
+    // rule), and the document's own edge is the outer one.
+    return QuadCoverage(library.corners, second.corners) >= kInside &&
+           secondSupport >= librarySupport - kSameSupport;
 }
 
 }  // namespace

@@ -36,7 +36,11 @@ constexpr double kWholeFrameShare = 0.9;
 constexpr double kOutlinesAgree = 0.9;
 // The second outline contradicts the library's only when its sides lie on
 // edges of the frame at this share of probes more than the library's do.
-constexpr double kBetterSupport = 0.2;
+constexpr double kBetterSupport = 0.15;
+// ... or when its sides lie on edges as well (within kSameSupport) and it
+// holds the library's outline (at least kInside of its area).
+constexpr double kSameSupport = 0.05;
+constexpr double kInside = 0.97;
 
 // The document finder's corner slots (eight values, four points) as a quad.
 Quad QuadFromSlots(const int32_t slots[8]);
@@ -50,8 +54,11 @@ Quad BookQuadFromPages(const int32_t left[8], const int32_t right[8]);
 //    fallback rectangle) without covering kWholeFrameShare of the frame;
 //  - and it is not contradicted by the second finder: a second outline
 //    found with at least kSecondFinderConfidence that disagrees with it
-//    (IoU below kOutlinesAgree) and whose sides lie on the frame's edges
-//    (EdgeSupport) by at least kBetterSupport more than the library's.
+//    (IoU below kOutlinesAgree) and whose sides either lie on the frame's
+//    edges (EdgeSupport) by at least kBetterSupport more than the
+//    library's, or lie on edges as well as the library's while holding the
+//    library's outline inside (the library stopped at an edge within the
+//    document; the document's own edge is the outer one).
 // A good library answer is used. Otherwise the second finder's when found
 // with at least kSecondFinderConfidence; failing that, a library answer
 // with a positive status, else none. frame is the picture both finders

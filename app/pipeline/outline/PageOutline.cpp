@@ -18,7 +18,8 @@
 //     of the largest quadrilateral on its hull, how much of that quad it
 //     fills and how little of it lies outside (a mug, a neighbour joined to
 //     the page); regions that run into the frame's border lose; for books
-//     skin-coloured pixels (the operator's hands) are left out;
+//     skin-coloured pixels (the operator's hands) are left out, and two
+//     page shapes side by side make one more candidate;
 //  5. for documents each side is refined at full resolution: the strongest
 //     colour step across the side at probes along it, a Huber line through
 //     them, and the corners from the intersections of neighbouring lines.
@@ -357,9 +358,40 @@ std::vector<cv::Mat> grownRegions(const cv::Mat& small, const cv::Mat& mask, con
     return regions;
 }
 
+// Two page candidates (clean shapes off the frame's border) lying side by
+// side, the right one's inner side along the left one's, as one book.
+bool sideBySide(const Candidate& left, const Candidate& right, Candidate& book) {
+    for (const Candidate* c : {&left, &right})
+        if (c->touchesBorder || c->fill < 0.9 || c->squareness < 0.9) return false;
+    // Corners: top-left, top-right, bottom-right, bottom-left.
+    const Quad& l = left.quad;
+    const Quad& r = right.quad;
+    const double heightL = cv::norm(l[3] - l[0]) + cv::norm(l[2] - l[1]);
+    const double heightR = cv::norm(r[3] - r[0]) + cv::norm(r[2] - r[1]);
+    const double areaL = QuadArea(l), areaR = QuadArea(r);
+    if (heightR < 0.8 * heightL || heightR > 1.25 * heightL || areaR < 0.6 * areaL ||
+        areaR > 1.67 * areaL)
+        return false;
+    // The gutter: the left page's right side and the right page's left side
+    // meet within a tenth of the page height, and the right page is right
+    // of the left one.
+    const double near = 0.05 * (heightL + heightR) / 2;
+    if (cv::norm(l[1] - r[0]) > near || cv::norm(l[2] - r[3]) > near) return false;
+    if ((r[1] + r[2]).x <= (l[1] + l[2]).x) return false;
+    book.quad = {l[0], r[1], r[2], l[3]};
+    const double area = QuadArea(book.quad);
+    if (area < 0.9 * (areaL + areaR)) return false;
+    book.fill = std::min(1.0, (left.fill * areaL + right.fill * areaR) / area);
+    book.squareness = std::min(left.squareness, right.squareness);
+    book.touchesBorder = false;
+    book.score = area * std::pow(book.fill, 2) * std::pow(book.squareness, 8);
+    return true;
+}
+
 Candidate bestRegion(const std::vector<cv::Mat>& regions, const cv::Mat& farMask,
                      const cv::Mat& shadow, OutlineKind kind) {
     Candidate best;
+    std::vector<Candidate> pages;
     for (const cv::Mat& mask : regions) {
         // Judged on the pixels that made the region, not on what it grew over.
         const int far = cv::countNonZero(mask & farMask);
@@ -407,8 +439,18 @@ Candidate bestRegion(const std::vector<cv::Mat>& regions, const cv::Mat& farMask
             c.score = quadArea * fillWeight * std::pow(c.squareness, 8) *
                       (c.touchesBorder ? 0.25 : 1.0);
             if (c.score > best.score) best = c;
+            if (kind == OutlineKind::Book) pages.push_back(c);
         }
     }
+    // An open book whose two pages stayed apart (a gutter as dark as the
+    // desk, a hand over one page joining it to the arm): two clean page
+    // shapes side by side make the book.
+    for (const Candidate& left : pages)
+        for (const Candidate& right : pages) {
+            Candidate book;
+            if (&left != &right && sideBySide(left, right, book) && book.score > best.score)
+                best = book;
+        }
     return best;
 }
 
@@ -704,17 +746,28 @@ double edgeSupport(const cv::Mat& bgr, const Quad& corners) {
     return probes > 0 ? double(supported) / probes : 0.0;
 }
 
-// The low level's outline wins over the frame's own when it is surer, or
-// when the two overlap, the low one is the larger (the own level left out a
-// part of the document as dark as the desk, a card's coloured band) and its
-// sides lie on edges about as well.
+// Whether outer is a sure outline around inner and larger by at least
+// growth: the other level left out a part as dark as the desk (a card's
+// coloured band, or a book's second page beyond a dark gutter).
+bool holds(const PageOutline& outer, const PageOutline& inner, double growth) {
+    return outer.confidence >= kSureEnough && QuadCoverage(inner.corners, outer.corners) >= 0.9 &&
+           QuadArea(OrderCorners(outer.corners)) > growth * QuadArea(OrderCorners(inner.corners));
+}
+
+// Which of the two levels' outlines is kept: the surer, except that a book
+// is the larger of two sure ones where one holds the other (a lone page
+// is surer than the two pages' outline), and a document the larger where it
+// is about as sure and lies on edges about as well (not on a shadow's soft
+// rim).
 bool lowIsBetter(const cv::Mat& full, OutlineKind kind, const PageOutline& own,
                  const PageOutline& low) {
+    if (kind == OutlineKind::Book) {
+        if (holds(low, own, 1.5)) return true;
+        if (holds(own, low, 1.5)) return false;
+        return low.confidence > own.confidence + 0.02;
+    }
     if (low.confidence > own.confidence + 0.02) return true;
-    if (kind == OutlineKind::Book) return false;
-    if (low.confidence < kSureEnough || QuadIoU(own.corners, low.corners) < 0.7 ||
-        QuadArea(low.corners) <= QuadArea(own.corners))
-        return false;
+    if (low.confidence < own.confidence - 0.02 || !holds(low, own, 1.02)) return false;
     return edgeSupport(full, low.corners) >= edgeSupport(full, own.corners) - 0.05;
 }
 
@@ -734,7 +787,7 @@ PageOutline find(const cv::Mat& frame, OutlineKind kind) {
         cv::cvtColor(frame, full, frame.channels() == 1 ? cv::COLOR_GRAY2BGR : cv::COLOR_BGRA2BGR);
     // Two levels: the frame's own split between desk and objects, and a
     // fixed low one for a document that differs little from its desk (a
-    // pale card on a white desk); the surer answer wins.
+    // pale card on a white desk); lowIsBetter chooses.
     const double own = farFromDesk(dist.total);
     PageOutline best = outlineAt(full, work, dist, own, kind);
     if (std::abs(own - kLowLevel) > 0.25) {
