@@ -177,6 +177,37 @@ INSTANTIATE_TEST_SUITE_P(
                    Sec}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
+// Both outlines on edges, one inside the other: a card with a dark band
+// across its top, where one finder stopped at the band's lower edge. The
+// outer outline is the card's, whichever finder gave it.
+TEST(OutlineChoice, NestedOutlinesOnEdgesTheOuterOneWins) {
+    cv::Mat frame(800, 1000, CV_8UC3, cv::Scalar(120, 120, 118));
+    const Quad card = {{{300, 250}, {700, 250}, {700, 500}, {300, 500}}};
+    const Quad belowBand = {{{300, 310}, {700, 310}, {700, 500}, {300, 500}}};
+    cv::rectangle(frame, cv::Rect(300, 250, 400, 250), cv::Scalar(215, 235, 220), cv::FILLED);
+    cv::rectangle(frame, cv::Rect(300, 250, 400, 60), cv::Scalar(110, 40, 30), cv::FILLED);
+    struct Case {
+        const char* name;
+        Quad library, second;
+        OutlineSource expected;
+    } const cases[] = {
+        {"library_stopped_at_the_band", belowBand, card, OutlineSource::Second},
+        {"second_stopped_at_the_band", card, belowBand, OutlineSource::Library},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LibraryOutline library;
+        library.status = 1;
+        library.corners = c.library;
+        PageOutline second;
+        second.found = true;
+        second.confidence = 0.9;
+        second.corners = c.second;
+        EXPECT_LT(QuadIoU(c.library, c.second), kOutlinesAgree);
+        EXPECT_EQ(ChooseOutline(OutlineKind::Document, library, frame, second).source, c.expected);
+    }
+}
+
 TEST(EdgeSupport, HighOnThePagesEdgesLowAcrossPageOrDesk) {
     // A pale sheet on a pale desk (a few grey levels apart, as on a white
     // desk), given in colour and in grey.

@@ -339,20 +339,32 @@ std::vector<cv::Mat> grownRegions(const cv::Mat& small, const cv::Mat& mask, con
     }
     cv::watershed(small, markers);
     std::vector<cv::Mat> regions;
+    const int open = 2 * int(depth) + 1;
+    const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, {open, open});
+    const cv::Rect whole(0, 0, mask.cols, mask.rows);
     for (size_t k = 0; k < kept.size(); ++k) {
         cv::Mat region = markers == int(k) + 2;
+        // The clean-up below reaches at most open pixels past the region:
+        // it runs on the region's box with that margin, not the whole frame.
+        const cv::Rect box = cv::boundingRect(region);
+        if (box.empty()) continue;
+        const cv::Rect roi =
+            cv::Rect(box.x - open - 2, box.y - open - 2, box.width + 2 * open + 4,
+                     box.height + 2 * open + 4) &
+            whole;
+        cv::Mat part = region(roi).clone();
         // The watershed's own boundary pixels belong to neither side; thin
         // things that the flood joined to the region go again.
-        cv::morphologyEx(region, region, cv::MORPH_CLOSE,
+        cv::morphologyEx(part, part, cv::MORPH_CLOSE,
                          cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
         // The opening rounds the corners too: they come back from the region
         // as it was, within reach of what the opening kept.
-        const int open = 2 * int(depth) + 1;
-        const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, {open, open});
         cv::Mat opened;
-        cv::morphologyEx(region, opened, cv::MORPH_OPEN, disc);
+        cv::morphologyEx(part, opened, cv::MORPH_OPEN, disc);
         cv::dilate(opened, opened, disc);
-        region &= opened;
+        part &= opened;
+        region.setTo(0);
+        part.copyTo(region(roi));
         regions.push_back(region);
     }
     return regions;
@@ -611,19 +623,31 @@ void joinPages(std::vector<cv::Mat>& regions) {
 void joinTouching(std::vector<cv::Mat>& regions) {
     const size_t n = regions.size();
     if (n < 2 || n > 24) return;
-    std::vector<cv::Mat> grown(n);
     const cv::Mat cross = cv::getStructuringElement(cv::MORPH_RECT, {5, 5});
-    for (size_t i = 0; i < n; ++i) cv::dilate(regions[i], grown[i], cross);
+    std::vector<cv::Rect> boxes(n);
+    for (size_t i = 0; i < n; ++i) {
+        const cv::Rect b = cv::boundingRect(regions[i]);
+        boxes[i] = cv::Rect(b.x - 2, b.y - 2, b.width + 4, b.height + 4);
+    }
     std::vector<size_t> group(n);
     for (size_t i = 0; i < n; ++i) group[i] = i;
     const auto root = [&](size_t i) {
         while (group[i] != i) i = group[i] = group[group[i]];
         return i;
     };
+    const cv::Rect whole(0, 0, regions[0].cols, regions[0].rows);
     for (size_t i = 0; i < n; ++i)
-        for (size_t j = i + 1; j < n; ++j)
-            if (root(i) != root(j) && cv::countNonZero(grown[i] & regions[j]) > 0)
-                group[root(j)] = root(i);
+        for (size_t j = i + 1; j < n; ++j) {
+            // Only where the two boxes, each grown by the reach, overlap.
+            const cv::Rect common = boxes[i] & boxes[j] & whole;
+            if (common.empty() || root(i) == root(j)) continue;
+            const cv::Rect reach = cv::Rect(common.x - 2, common.y - 2, common.width + 4,
+                                            common.height + 4) &
+                                   whole;
+            cv::Mat grown;
+            cv::dilate(regions[i](reach), grown, cross);
+            if (cv::countNonZero(grown & regions[j](reach)) > 0) group[root(j)] = root(i);
+        }
     for (size_t g = 0; g < n; ++g) {
         cv::Mat joined;
         int members = 0;
@@ -663,8 +687,8 @@ PageOutline outlineAt(const cv::Mat& full, const Work& work, const DeskDistance&
                      cv::getStructuringElement(cv::MORPH_RECT, {closeSide, closeSide}));
     // Grown twice: held back by the plain desk, which keeps a pale document
     // from flooding a pale desk, and free, which lets a page that the light
-    // brought down to the desk's level grow back whole; the candidates'
-    // shapes decide.
+    // brought down to the desk's level grow back whole (and a book's page
+    // that a hand joined to the arm); the candidates' shapes decide.
     std::vector<cv::Mat> regions = grownRegions(work.small, mask, dist, true);
     joinTouching(regions);
     std::vector<cv::Mat> free = grownRegions(work.small, mask, dist, false);
