@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
     std::printf("%-15s %-9s | %8s %8s %7s | %6s %8s %8s | %8s %8s %8s\n", "desk", "item", "library",
                 "choice", "second", "lib ok", "lib", "choice", "min ch.", "2nd only", "2nd ms");
     bool allGoal = true, neverWorse = true;
+    int cells = 0;
     std::vector<double> everyTime;
     for (scenes::DeskStyle desk : scenes::kDeskStyles) {
         for (scenes::DeskItem item : scenes::kDeskItems) {
@@ -219,6 +220,7 @@ int main(int argc, char** argv) {
                 }
             }
             if (drawn == 0) continue;
+            ++cells;
             const double meanChoice = sumChoice / drawn;
             allGoal = allGoal && meanChoice >= 0.97;
             if (libOk > 0 && sumChoiceOk / libOk < sumLibOk / libOk - 1e-9) neverWorse = false;
@@ -235,10 +237,15 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    std::printf("\nGoal (mean IoU of the choice >= 0.97 on every desk and item): %s\n",
-                allGoal ? "met" : "NOT met");
-    std::printf("Choice never below the library where the library succeeds (IoU >= 0.9): %s\n",
-                neverWorse ? "yes" : "NO");
+    if (cells == 0) {
+        std::printf("\nNo desk and item measured.\n");
+    } else {
+        std::printf("\nGoal (mean IoU of the choice >= 0.97 on every desk and item): %s\n",
+                    allGoal ? "met" : "NOT met");
+        std::printf(
+            "Choice never below the library where the library succeeds (IoU >= 0.9): %s\n",
+            neverWorse ? "yes" : "NO");
+    }
 
     // Time of the second finder alone at the two preview sizes, on one frame
     // of each desk and item (3 runs each): wall time and the process's CPU
