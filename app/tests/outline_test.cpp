@@ -93,6 +93,10 @@ struct ChoiceCase {
     bool wholeFrame;  // the library's quad covers the frame
     bool secondFound;
     double secondConfidence;
+    bool agree;  // the second quad is the library's, a few pixels off
+    // Where the frame's one page lies: under the library's quad or under
+    // the second finder's (then the library's sides cross the plain desk).
+    OutlineSource pageUnder;
     OutlineSource expected;
 };
 
@@ -100,7 +104,7 @@ class Choice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(Choice, FollowsTheRule) {
     const ChoiceCase& c = GetParam();
-    const cv::Size frame(1000, 800);
+    cv::Mat frame(800, 1000, CV_8UC3, cv::Scalar(70, 85, 95));
     LibraryOutline library;
     library.status = c.status;
     // Slot order as the document finder writes it (not clockwise).
@@ -110,11 +114,17 @@ TEST_P(Choice, FollowsTheRule) {
     second.found = c.secondFound;
     second.confidence = c.secondConfidence;
     second.corners = {{{300, 200}, {650, 210}, {640, 520}, {310, 515}}};
+    if (c.agree)
+        for (int k = 0; k < 4; ++k)
+            second.corners[k] = OrderCorners(library.corners)[k] + cv::Point2f(4, -3);
+    const Quad& page = c.pageUnder == OutlineSource::Second ? second.corners : library.corners;
+    std::vector<cv::Point> pts;
+    for (const cv::Point2f& p : OrderCorners(page)) pts.emplace_back(cvRound(p.x), cvRound(p.y));
+    cv::fillConvexPoly(frame, pts, cv::Scalar(225, 232, 236), cv::LINE_AA);
     const ChosenOutline chosen = ChooseOutline(c.kind, library, frame, second);
     EXPECT_EQ(chosen.source, c.expected) << OutlineSourceName(chosen.source);
     if (chosen.source == OutlineSource::Second) {
-        EXPECT_EQ(chosen.corners[0], second.corners[0]);
-        EXPECT_EQ(chosen.corners[2], second.corners[2]);
+        EXPECT_EQ(chosen.corners, OrderCorners(second.corners));
     } else if (chosen.source == OutlineSource::Library) {
         // Handed on clockwise from the top-left.
         EXPECT_EQ(chosen.corners, OrderCorners(library.corners));
@@ -131,39 +141,120 @@ constexpr auto None = OutlineSource::None;
 INSTANTIATE_TEST_SUITE_P(
     Rule, Choice,
     ::testing::Values(
-        ChoiceCase{"doc_line_stage_kept_over_a_sure_second", Doc, 1, false, true, 0.99, Lib},
-        ChoiceCase{"doc_line_stage_kept_even_covering_the_frame", Doc, 1, true, true, 0.99, Lib},
-        ChoiceCase{"doc_fallback_inside_the_frame_kept", Doc, 2, false, true, 0.99, Lib},
-        ChoiceCase{"doc_fallback_over_the_frame_gives_way", Doc, 2, true, true, 0.9, Sec},
-        ChoiceCase{"doc_fallback_over_the_frame_stays_when_second_unsure", Doc, 2, true, true, 0.49,
+        ChoiceCase{"doc_line_stage_on_the_page_kept_over_a_sure_second", Doc, 1, false, true, 0.99,
+                   false, Lib, Lib},
+        ChoiceCase{"doc_line_stage_kept_even_covering_the_frame", Doc, 1, true, true, 0.99, false,
+                   Lib, Lib},
+        ChoiceCase{"doc_line_stage_kept_when_the_two_agree", Doc, 1, false, true, 0.99, true, Sec,
                    Lib},
+        ChoiceCase{"doc_line_stage_off_the_page_kept_when_second_unsure", Doc, 1, false, true, 0.45,
+                   false, Sec, Lib},
+        ChoiceCase{"doc_line_stage_off_the_page_gives_way_to_a_sure_second", Doc, 1, false, true,
+                   0.9, false, Sec, Sec},
+        ChoiceCase{"doc_fallback_inside_the_frame_kept", Doc, 2, false, true, 0.99, false, Lib,
+                   Lib},
+        ChoiceCase{"doc_fallback_inside_the_frame_off_the_page_gives_way", Doc, 2, false, true, 0.9,
+                   false, Sec, Sec},
+        ChoiceCase{"doc_fallback_over_the_frame_gives_way", Doc, 2, true, true, 0.9, false, Lib,
+                   Sec},
+        ChoiceCase{"doc_fallback_over_the_frame_stays_when_second_unsure", Doc, 2, true, true, 0.49,
+                   false, Lib, Lib},
         ChoiceCase{"doc_fallback_over_the_frame_stays_when_second_found_nothing", Doc, 2, true,
-                   false, 0.0, Lib},
+                   false, 0.0, false, Lib, Lib},
         ChoiceCase{"doc_nothing_detected_second_at_threshold", Doc, -2, false, true,
-                   kSecondFinderConfidence, Sec},
-        ChoiceCase{"doc_nothing_detected_second_unsure", Doc, -2, false, true, 0.3, None},
-        ChoiceCase{"doc_nothing_anywhere", Doc, -2, false, false, 0.0, None},
-        ChoiceCase{"book_split_corners_kept", Book, 1, false, true, 0.99, Lib},
-        ChoiceCase{"book_failed_second_sure", Book, -9, false, true, 0.8, Sec},
-        ChoiceCase{"book_touching_border_second_sure", Book, -7, false, true, 0.6, Sec},
-        ChoiceCase{"book_failed_second_unsure", Book, -9, false, true, 0.2, None},
-        ChoiceCase{"book_status_two_is_no_book_answer", Book, 2, false, true, 0.9, Sec}),
+                   kSecondFinderConfidence, false, Sec, Sec},
+        ChoiceCase{"doc_nothing_detected_second_unsure", Doc, -2, false, true, 0.3, false, Sec,
+                   None},
+        ChoiceCase{"doc_nothing_anywhere", Doc, -2, false, false, 0.0, false, Sec, None},
+        ChoiceCase{"book_split_corners_on_the_book_kept", Book, 1, false, true, 0.99, false, Lib,
+                   Lib},
+        ChoiceCase{"book_split_corners_off_the_book_give_way", Book, 1, false, true, 0.8, false,
+                   Sec, Sec},
+        ChoiceCase{"book_failed_second_sure", Book, -9, false, true, 0.8, false, Sec, Sec},
+        ChoiceCase{"book_touching_border_second_sure", Book, -7, false, true, 0.6, false, Sec, Sec},
+        ChoiceCase{"book_failed_second_unsure", Book, -9, false, true, 0.2, false, Sec, None},
+        ChoiceCase{"book_status_two_is_no_book_answer", Book, 2, false, true, 0.9, false, Lib,
+                   Sec}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
-// One drawn frame per desk and item: the second finder's outline covers the
-// drawn one with an IoU of at least kFoundIoU.
-constexpr double kFoundIoU = 0.95;
+// Both outlines on edges, one inside the other: a card with a dark band
+// across its top, where one finder stopped at the band's lower edge. The
+// outer outline is the card's, whichever finder gave it.
+TEST(OutlineChoice, NestedOutlinesOnEdgesTheOuterOneWins) {
+    cv::Mat frame(800, 1000, CV_8UC3, cv::Scalar(120, 120, 118));
+    const Quad card = {{{300, 250}, {700, 250}, {700, 500}, {300, 500}}};
+    const Quad belowBand = {{{300, 310}, {700, 310}, {700, 500}, {300, 500}}};
+    cv::rectangle(frame, cv::Rect(300, 250, 400, 250), cv::Scalar(215, 235, 220), cv::FILLED);
+    cv::rectangle(frame, cv::Rect(300, 250, 400, 60), cv::Scalar(110, 40, 30), cv::FILLED);
+    struct Case {
+        const char* name;
+        Quad library, second;
+        OutlineSource expected;
+    } const cases[] = {
+        {"library_stopped_at_the_band", belowBand, card, OutlineSource::Second},
+        {"second_stopped_at_the_band", card, belowBand, OutlineSource::Library},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LibraryOutline library;
+        library.status = 1;
+        library.corners = c.library;
+        PageOutline second;
+        second.found = true;
+        second.confidence = 0.9;
+        second.corners = c.second;
+        EXPECT_LT(QuadIoU(c.library, c.second), kOutlinesAgree);
+        EXPECT_EQ(ChooseOutline(OutlineKind::Document, library, frame, second).source, c.expected);
+    }
+}
+
+TEST(EdgeSupport, HighOnThePagesEdgesLowAcrossPageOrDesk) {
+    // A pale sheet on a pale desk (a few grey levels apart, as on a white
+    // desk), given in colour and in grey.
+    cv::Mat colour(900, 1200, CV_8UC3, cv::Scalar(212, 214, 216));
+    const Quad sheet = {{{300, 150}, {900, 180}, {880, 760}, {280, 730}}};
+    std::vector<cv::Point> pts;
+    for (const cv::Point2f& p : sheet) pts.emplace_back(cvRound(p.x), cvRound(p.y));
+    cv::fillConvexPoly(colour, pts, cv::Scalar(236, 238, 240), cv::LINE_AA);
+    cv::Mat grey;
+    cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+    Quad inside = sheet, outside = sheet, near = sheet;
+    const cv::Point2f centre = (sheet[0] + sheet[2]) * 0.5f;
+    for (int k = 0; k < 4; ++k) {
+        inside[k] = centre + (sheet[k] - centre) * 0.7f;
+        outside[k] = centre + (sheet[k] - centre) * 1.25f;
+        near[k] = sheet[k] + cv::Point2f(1.5f, -1.5f);  // within the band's gap
+    }
+    for (const cv::Mat& frame : {colour, grey}) {
+        SCOPED_TRACE(frame.channels());
+        EXPECT_GE(EdgeSupport(frame, sheet), 0.95);
+        EXPECT_GE(EdgeSupport(frame, near), 0.95);
+        EXPECT_LE(EdgeSupport(frame, inside), 0.05);
+        EXPECT_LE(EdgeSupport(frame, outside), 0.05);
+    }
+    // Sides along the frame's border cannot be judged; unusable input.
+    EXPECT_EQ(EdgeSupport(colour, {{{0, 0}, {1199, 0}, {1199, 899}, {0, 899}}}), 0.0);
+    EXPECT_EQ(EdgeSupport(cv::Mat(), sheet), 0.0);
+    EXPECT_EQ(EdgeSupport(cv::Mat(900, 1200, CV_32FC3, cv::Scalar::all(0.5)), sheet), 0.0);
+    EXPECT_EQ(EdgeSupport(colour, {{{10, 10}, {10, 10}, {10, 10}, {10, 10}}}), 0.0);
+}
+
+// One drawn frame per desk and item at two preview sizes: the second
+// finder's outline covers the drawn one with an IoU of at least kFoundIoU
+// (the worst of these frames measures about 0.967).
+constexpr double kFoundIoU = 0.96;
 
 struct SceneCase {
     scenes::DeskStyle desk;
     scenes::DeskItem item;
+    int width;  // the frame is 4:3
 };
 
 class DeskFrames : public ::testing::TestWithParam<SceneCase> {};
 
 TEST_P(DeskFrames, OutlineLiesOnTheDrawnOne) {
     const SceneCase& c = GetParam();
-    const cv::Size size(1280, 960);
+    const cv::Size size(c.width, c.width * 3 / 4);
     const scenes::DeskScene scene = scenes::drawDeskScene(size, c.desk, c.item, 1);
     ASSERT_FALSE(scene.image.empty());
     ASSERT_EQ(scene.corners.size(), 4u);
@@ -179,8 +270,9 @@ TEST_P(DeskFrames, OutlineLiesOnTheDrawnOne) {
 
 std::vector<SceneCase> everyDeskAndItem() {
     std::vector<SceneCase> cases;
-    for (scenes::DeskStyle desk : scenes::kDeskStyles)
-        for (scenes::DeskItem item : scenes::kDeskItems) cases.push_back({desk, item});
+    for (int width : {1280, 1600})
+        for (scenes::DeskStyle desk : scenes::kDeskStyles)
+            for (scenes::DeskItem item : scenes::kDeskItems) cases.push_back({desk, item, width});
     return cases;
 }
 
@@ -188,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(Desks, DeskFrames, ::testing::ValuesIn(everyDeskAndItem
                          [](const ::testing::TestParamInfo<SceneCase>& info) {
                              std::string name =
                                  std::string(scenes::deskStyleName(info.param.desk)) + "_" +
-                                 scenes::deskItemName(info.param.item);
+                                 scenes::deskItemName(info.param.item) + "_" +
+                                 std::to_string(info.param.width);
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;

@@ -10,6 +10,7 @@
 //
 //   outline_finder [frames per desk and item, default 4] [frame width, default 3264]
 //                  [folder for overlays (new or empty), optional]
+//                  [only the desks and items whose "desk/item" name contains this]
 // The libraries are loaded from VELLORA_DIST_DIR (environment) or the build's
 // program directory.
 #include <QCoreApplication>
@@ -107,8 +108,9 @@ int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
     const int width = argc > 2 ? std::max(64, std::atoi(argv[2])) : 3264;
     const cv::Size size(width, width * 3 / 4);
+    const std::string only = argc > 4 ? argv[4] : "";
     QString overlays;
-    if (argc > 3) {
+    if (argc > 3 && *argv[3]) {
         overlays = QString::fromLocal8Bit(argv[3]);
         QDir out(overlays);
         if (out.exists() && !out.entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()) {
@@ -144,9 +146,14 @@ int main(int argc, char** argv) {
     std::printf("%-15s %-9s | %8s %8s %7s | %6s %8s %8s | %8s %8s %8s\n", "desk", "item", "library",
                 "choice", "second", "lib ok", "lib", "choice", "min ch.", "2nd only", "2nd ms");
     bool allGoal = true, neverWorse = true;
+    int cells = 0;
     std::vector<double> everyTime;
     for (scenes::DeskStyle desk : scenes::kDeskStyles) {
         for (scenes::DeskItem item : scenes::kDeskItems) {
+            if (!only.empty() && (std::string(scenes::deskStyleName(desk)) + "/" +
+                                  scenes::deskItemName(item))
+                                         .find(only) == std::string::npos)
+                continue;
             double sumLib = 0, sumChoice = 0, sumSecond = 0, sumLibOk = 0, sumChoiceOk = 0,
                    minChoice = 1;
             int usedSecond = 0, libOk = 0, drawn = 0;
@@ -164,7 +171,7 @@ int main(int argc, char** argv) {
                     outline::FindPageOutline(scene.image, kindOf(item));
                 times.push_back(msSince(t0));
                 const outline::ChosenOutline chosen =
-                    outline::ChooseOutline(kindOf(item), library, size, second);
+                    outline::ChooseOutline(kindOf(item), library, scene.image, second);
                 const double iouLib =
                     library.status > 0 ? outline::QuadIoU(library.corners, truth) : 0.0;
                 const double iouChoice = chosen.source != outline::OutlineSource::None
@@ -191,9 +198,15 @@ int main(int argc, char** argv) {
                         drawQuad(small, library.corners, cv::Scalar(255, 0, 0), k, 2);
                     if (second.found) drawQuad(small, second.corners, cv::Scalar(0, 0, 255), k, 1);
                     char text[200];
-                    std::snprintf(text, sizeof text, "lib %d %.3f  2nd %.2f %.3f  choice %s %.3f",
-                                  library.status, iouLib, second.confidence, iouSecond,
-                                  outline::OutlineSourceName(chosen.source), iouChoice);
+                    std::snprintf(
+                        text, sizeof text,
+                        "lib %d %.3f edges %.2f  2nd %.2f %.3f edges %.2f  choice %s %.3f",
+                        library.status, iouLib,
+                        library.status > 0 ? outline::EdgeSupport(scene.image, library.corners)
+                                           : 0.0,
+                        second.confidence, iouSecond,
+                        second.found ? outline::EdgeSupport(scene.image, second.corners) : 0.0,
+                        outline::OutlineSourceName(chosen.source), iouChoice);
                     cv::putText(small, text, {10, 30}, cv::FONT_HERSHEY_SIMPLEX, 0.7,
                                 cv::Scalar(0, 255, 255), 2);
                     std::string name = std::string(scenes::deskStyleName(desk)) + "-" +
@@ -207,6 +220,7 @@ int main(int argc, char** argv) {
                 }
             }
             if (drawn == 0) continue;
+            ++cells;
             const double meanChoice = sumChoice / drawn;
             allGoal = allGoal && meanChoice >= 0.97;
             if (libOk > 0 && sumChoiceOk / libOk < sumLibOk / libOk - 1e-9) neverWorse = false;
@@ -223,10 +237,15 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    std::printf("\nGoal (mean IoU of the choice >= 0.97 on every desk and item): %s\n",
-                allGoal ? "met" : "NOT met");
-    std::printf("Choice never below the library where the library succeeds (IoU >= 0.9): %s\n",
-                neverWorse ? "yes" : "NO");
+    if (cells == 0) {
+        std::printf("\nNo desk and item measured.\n");
+    } else {
+        std::printf("\nGoal (mean IoU of the choice >= 0.97 on every desk and item): %s\n",
+                    allGoal ? "met" : "NOT met");
+        std::printf(
+            "Choice never below the library where the library succeeds (IoU >= 0.9): %s\n",
+            neverWorse ? "yes" : "NO");
+    }
 
     // Time of the second finder alone at the two preview sizes, on one frame
     // of each desk and item (3 runs each): wall time and the process's CPU

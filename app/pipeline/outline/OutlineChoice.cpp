@@ -16,22 +16,39 @@ Quad BookQuadFromPages(const int32_t left[8], const int32_t right[8]) {
 
 namespace {
 
-bool libraryIsGood(OutlineKind kind, const LibraryOutline& library, cv::Size frame) {
+bool statusIsGood(OutlineKind kind, const LibraryOutline& library, cv::Size frame) {
     if (library.status == 1) return true;
     if (kind == OutlineKind::Book || library.status != 2) return false;
     const double frameArea = double(frame.width) * frame.height;
     return frameArea > 0 && QuadArea(OrderCorners(library.corners)) < kWholeFrameShare * frameArea;
 }
 
+bool secondIsSure(const PageOutline& second) {
+    return second.found && second.confidence >= kSecondFinderConfidence;
+}
+
+bool contradicted(const LibraryOutline& library, const cv::Mat& frame, const PageOutline& second) {
+    if (!secondIsSure(second) || QuadIoU(library.corners, second.corners) >= kOutlinesAgree)
+        return false;
+    const double librarySupport = EdgeSupport(frame, library.corners);
+    const double secondSupport = EdgeSupport(frame, second.corners);
+    if (secondSupport >= librarySupport + kBetterSupport) return true;
+    // Both on edges, the second around the library's: the library stopped
+    // at an edge inside the document (a card's coloured band, a table's
+    // rule), and the document's own edge is the outer one.
+    return QuadCoverage(library.corners, second.corners) >= kInside &&
+           secondSupport >= librarySupport - kSameSupport;
+}
+
 }  // namespace
 
-ChosenOutline ChooseOutline(OutlineKind kind, const LibraryOutline& library, cv::Size frame,
+ChosenOutline ChooseOutline(OutlineKind kind, const LibraryOutline& library, const cv::Mat& frame,
                             const PageOutline& second) {
     ChosenOutline chosen;
-    if (libraryIsGood(kind, library, frame)) {
+    if (statusIsGood(kind, library, frame.size()) && !contradicted(library, frame, second)) {
         chosen.source = OutlineSource::Library;
         chosen.corners = OrderCorners(library.corners);
-    } else if (second.found && second.confidence >= kSecondFinderConfidence) {
+    } else if (secondIsSure(second)) {
         chosen.source = OutlineSource::Second;
         chosen.corners = OrderCorners(second.corners);
     } else if (library.status > 0) {

@@ -12,13 +12,19 @@
 //     the desk;
 //  4. the regions farther than a level (Otsu's, and a fixed low one), cut
 //     from thin things touching them and grown back to the strongest colour
-//     step around them by a marker watershed, each scored by the area of the
-//     largest quadrilateral on its hull and how well the region fills it;
-//     regions that run into the frame's border lose; for books skin-coloured
-//     pixels (the operator's hands) are left out;
+//     step around them by a marker watershed (once held back by the plain
+//     desk, once not); regions that meet along a seam (a page split by its
+//     print or a shadow) are also tried joined. Each is scored by the area
+//     of the largest quadrilateral on its hull, how much of that quad it
+//     fills and how little of it lies outside (a mug, a neighbour joined to
+//     the page); regions that run into the frame's border lose; for books
+//     skin-coloured pixels (the operator's hands) are left out, and two
+//     page shapes side by side make one more candidate;
 //  5. for documents each side is refined at full resolution: the strongest
 //     colour step across the side at probes along it, a Huber line through
 //     them, and the corners from the intersections of neighbouring lines.
+//     Of the two levels' outlines the surer wins, or for documents the
+//     larger of two overlapping ones whose sides lie on edges as well.
 #include "PageOutline.h"
 
 #include <algorithm>
@@ -48,7 +54,9 @@ constexpr int kDeskClearance = 24;  // at kTypicalSide, like kCoreDepth
 // A region whose pixels are mostly darker than the desk while their colour
 // stays within this many spreads of it is the desk in shade.
 constexpr double kShadowColour = 2.0;
-constexpr double kPageGap = 10;  // widest gutter gap between a book's pages, ditto
+constexpr double kPageGap = 10;
+// Confidence from which an outline counts as a sure one.
+constexpr double kSureEnough = 0.5;  // widest gutter gap between a book's pages, ditto
 
 struct Work {
     cv::Mat small;     // BGR working copy
@@ -288,7 +296,8 @@ bool largestHullQuad(const std::vector<cv::Point>& contour, Quad& quad) {
 struct Candidate {
     Quad quad{};
     double score = 0;
-    double fill = 0;
+    double fill = 0;        // share of the quad that the region covers
+    double squareness = 0;  // share of the region inside the quad
     bool touchesBorder = false;
 };
 
@@ -296,7 +305,8 @@ struct Candidate {
 // around them (marker watershed: each region's core against the frame's
 // border), so a part of a page that a shadow brought down to the desk's
 // brightness joins the page again. One mask per region.
-std::vector<cv::Mat> grownRegions(const cv::Mat& small, const cv::Mat& mask, const cv::Mat& dist) {
+std::vector<cv::Mat> grownRegions(const cv::Mat& small, const cv::Mat& mask, const cv::Mat& dist,
+                                  bool plainDeskStops) {
     // Cores: what is left of the regions away from their outline, so that a
     // pen or a mug's handle touching the page does not join it to the page.
     cv::Mat inside, core;
@@ -320,35 +330,80 @@ std::vector<cv::Mat> grownRegions(const cv::Mat& small, const cv::Mat& mask, con
     cv::Mat border(mask.size(), CV_8U, cv::Scalar(255));
     border(cv::Rect(ring, ring, mask.cols - 2 * ring, mask.rows - 2 * ring)).setTo(0);
     markers.setTo(1, border & (mask == 0));
-    // Plain desk well away from every region holds the flood back too.
-    cv::Mat near;
-    const int clearance = 2 * int(std::lround(kDeskClearance * unit)) + 1;
-    cv::dilate(mask, near, cv::getStructuringElement(cv::MORPH_RECT, {clearance, clearance}));
-    markers.setTo(1, (dist < kPlainDesk) & (near == 0));
+    if (plainDeskStops) {
+        // Plain desk well away from every region holds the flood back too.
+        cv::Mat near;
+        const int clearance = 2 * int(std::lround(kDeskClearance * unit)) + 1;
+        cv::dilate(mask, near, cv::getStructuringElement(cv::MORPH_RECT, {clearance, clearance}));
+        markers.setTo(1, (dist < kPlainDesk) & (near == 0));
+    }
     cv::watershed(small, markers);
     std::vector<cv::Mat> regions;
+    const int open = 2 * int(depth) + 1;
+    const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, {open, open});
+    const cv::Rect whole(0, 0, mask.cols, mask.rows);
     for (size_t k = 0; k < kept.size(); ++k) {
         cv::Mat region = markers == int(k) + 2;
+        // The clean-up below reaches at most open pixels past the region:
+        // it runs on the region's box with that margin, not the whole frame.
+        const cv::Rect box = cv::boundingRect(region);
+        if (box.empty()) continue;
+        const cv::Rect roi =
+            cv::Rect(box.x - open - 2, box.y - open - 2, box.width + 2 * open + 4,
+                     box.height + 2 * open + 4) &
+            whole;
+        cv::Mat part = region(roi).clone();
         // The watershed's own boundary pixels belong to neither side; thin
         // things that the flood joined to the region go again.
-        cv::morphologyEx(region, region, cv::MORPH_CLOSE,
+        cv::morphologyEx(part, part, cv::MORPH_CLOSE,
                          cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
         // The opening rounds the corners too: they come back from the region
         // as it was, within reach of what the opening kept.
-        const int open = 2 * int(depth) + 1;
-        const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, {open, open});
         cv::Mat opened;
-        cv::morphologyEx(region, opened, cv::MORPH_OPEN, disc);
+        cv::morphologyEx(part, opened, cv::MORPH_OPEN, disc);
         cv::dilate(opened, opened, disc);
-        region &= opened;
+        part &= opened;
+        region.setTo(0);
+        part.copyTo(region(roi));
         regions.push_back(region);
     }
     return regions;
 }
 
+// Two page candidates (clean shapes off the frame's border) lying side by
+// side, the right one's inner side along the left one's, as one book.
+bool sideBySide(const Candidate& left, const Candidate& right, Candidate& book) {
+    for (const Candidate* c : {&left, &right})
+        if (c->touchesBorder || c->fill < 0.9 || c->squareness < 0.9) return false;
+    // Corners: top-left, top-right, bottom-right, bottom-left.
+    const Quad& l = left.quad;
+    const Quad& r = right.quad;
+    const double heightL = cv::norm(l[3] - l[0]) + cv::norm(l[2] - l[1]);
+    const double heightR = cv::norm(r[3] - r[0]) + cv::norm(r[2] - r[1]);
+    const double areaL = QuadArea(l), areaR = QuadArea(r);
+    if (heightR < 0.8 * heightL || heightR > 1.25 * heightL || areaR < 0.6 * areaL ||
+        areaR > 1.67 * areaL)
+        return false;
+    // The gutter: the left page's right side and the right page's left side
+    // meet within a tenth of the page height, and the right page is right
+    // of the left one.
+    const double near = 0.05 * (heightL + heightR) / 2;
+    if (cv::norm(l[1] - r[0]) > near || cv::norm(l[2] - r[3]) > near) return false;
+    if ((r[1] + r[2]).x <= (l[1] + l[2]).x) return false;
+    book.quad = {l[0], r[1], r[2], l[3]};
+    const double area = QuadArea(book.quad);
+    if (area < 0.9 * (areaL + areaR)) return false;
+    book.fill = std::min(1.0, (left.fill * areaL + right.fill * areaR) / area);
+    book.squareness = std::min(left.squareness, right.squareness);
+    book.touchesBorder = false;
+    book.score = area * std::pow(book.fill, 2) * std::pow(book.squareness, 8);
+    return true;
+}
+
 Candidate bestRegion(const std::vector<cv::Mat>& regions, const cv::Mat& farMask,
                      const cv::Mat& shadow, OutlineKind kind) {
     Candidate best;
+    std::vector<Candidate> pages;
     for (const cv::Mat& mask : regions) {
         // Judged on the pixels that made the region, not on what it grew over.
         const int far = cv::countNonZero(mask & farMask);
@@ -370,7 +425,22 @@ Candidate bestRegion(const std::vector<cv::Mat>& regions, const cv::Mat& farMask
                 longest = std::max(longest, side);
             }
             if (shortest < 0.15 * longest || quadArea > 0.97 * imageArea) continue;
-            c.fill = std::min(1.0, area / quadArea);
+            // How well region and quad cover each other: a region with
+            // a bite out of it leaves the quad partly empty; a round thing
+            // (a mug) or one joined to its neighbour overhangs it.
+            const cv::Rect box =
+                cv::boundingRect(contour) |
+                cv::boundingRect(std::vector<cv::Point2f>(c.quad.begin(), c.quad.end()));
+            cv::Mat shape(box.size(), CV_8U, cv::Scalar(0)), quadMask = shape.clone();
+            cv::drawContours(shape, std::vector<std::vector<cv::Point>>{contour}, 0,
+                             cv::Scalar(255), cv::FILLED, cv::LINE_8, cv::noArray(), 0, -box.tl());
+            std::vector<cv::Point> corners;
+            for (const cv::Point2f& p : c.quad)
+                corners.emplace_back(cvRound(p.x) - box.x, cvRound(p.y) - box.y);
+            cv::fillConvexPoly(quadMask, corners, cv::Scalar(255));
+            const double common = cv::countNonZero(shape & quadMask);
+            c.fill = common / std::max(1, cv::countNonZero(quadMask));
+            c.squareness = common / std::max(1, cv::countNonZero(shape));
             int onBorder = 0;
             for (const cv::Point& p : contour)
                 if (p.x <= 1 || p.y <= 1 || p.x >= mask.cols - 2 || p.y >= mask.rows - 2)
@@ -378,10 +448,21 @@ Candidate bestRegion(const std::vector<cv::Mat>& regions, const cv::Mat& farMask
             c.touchesBorder = onBorder > int(contour.size() / 50);
             const double fillWeight =
                 kind == OutlineKind::Book ? std::pow(c.fill, 2) : std::pow(c.fill, 8);
-            c.score = quadArea * fillWeight * (c.touchesBorder ? 0.25 : 1.0);
+            c.score = quadArea * fillWeight * std::pow(c.squareness, 8) *
+                      (c.touchesBorder ? 0.25 : 1.0);
             if (c.score > best.score) best = c;
+            if (kind == OutlineKind::Book) pages.push_back(c);
         }
     }
+    // An open book whose two pages stayed apart (a gutter as dark as the
+    // desk, a hand over one page joining it to the arm): two clean page
+    // shapes side by side make the book.
+    for (const Candidate& left : pages)
+        for (const Candidate& right : pages) {
+            Candidate book;
+            if (&left != &right && sideBySide(left, right, book) && book.score > best.score)
+                best = book;
+        }
     return best;
 }
 
@@ -536,6 +617,54 @@ void joinPages(std::vector<cv::Mat>& regions) {
     regions.push_back(joined);
 }
 
+// A document whose print or a shadow across it left holes in the mask can
+// come out of the watershed as several regions that meet along the hole's
+// seams: each group of regions that touch one another is one more region.
+void joinTouching(std::vector<cv::Mat>& regions) {
+    const size_t n = regions.size();
+    if (n < 2 || n > 24) return;
+    const cv::Mat cross = cv::getStructuringElement(cv::MORPH_RECT, {5, 5});
+    std::vector<cv::Rect> boxes(n);
+    for (size_t i = 0; i < n; ++i) {
+        const cv::Rect b = cv::boundingRect(regions[i]);
+        boxes[i] = cv::Rect(b.x - 2, b.y - 2, b.width + 4, b.height + 4);
+    }
+    std::vector<size_t> group(n);
+    for (size_t i = 0; i < n; ++i) group[i] = i;
+    const auto root = [&](size_t i) {
+        while (group[i] != i) i = group[i] = group[group[i]];
+        return i;
+    };
+    const cv::Rect whole(0, 0, regions[0].cols, regions[0].rows);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
+            // Only where the two boxes, each grown by the reach, overlap.
+            const cv::Rect common = boxes[i] & boxes[j] & whole;
+            if (common.empty() || root(i) == root(j)) continue;
+            const cv::Rect reach = cv::Rect(common.x - 2, common.y - 2, common.width + 4,
+                                            common.height + 4) &
+                                   whole;
+            cv::Mat grown;
+            cv::dilate(regions[i](reach), grown, cross);
+            if (cv::countNonZero(grown & regions[j](reach)) > 0) group[root(j)] = root(i);
+        }
+    for (size_t g = 0; g < n; ++g) {
+        cv::Mat joined;
+        int members = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (root(i) != g) continue;
+            if (joined.empty())
+                joined = regions[i].clone();
+            else
+                joined |= regions[i];
+            ++members;
+        }
+        if (members < 2) continue;
+        cv::morphologyEx(joined, joined, cv::MORPH_CLOSE, cross);
+        regions.push_back(joined);
+    }
+}
+
 // Skin-coloured pixels (the operator's hands on a book), in YCrCb.
 cv::Mat skinMask(const cv::Mat& bgr) {
     cv::Mat ycrcb, skin;
@@ -556,7 +685,15 @@ PageOutline outlineAt(const cv::Mat& full, const Work& work, const DeskDistance&
     const int closeSide = kind == OutlineKind::Book ? 9 : 5;
     cv::morphologyEx(mask, mask, cv::MORPH_CLOSE,
                      cv::getStructuringElement(cv::MORPH_RECT, {closeSide, closeSide}));
-    std::vector<cv::Mat> regions = grownRegions(work.small, mask, dist);
+    // Grown twice: held back by the plain desk, which keeps a pale document
+    // from flooding a pale desk, and free, which lets a page that the light
+    // brought down to the desk's level grow back whole (and a book's page
+    // that a hand joined to the arm); the candidates' shapes decide.
+    std::vector<cv::Mat> regions = grownRegions(work.small, mask, dist, true);
+    joinTouching(regions);
+    std::vector<cv::Mat> free = grownRegions(work.small, mask, dist, false);
+    joinTouching(free);
+    regions.insert(regions.end(), free.begin(), free.end());
     if (kind == OutlineKind::Book) joinPages(regions);
     const Candidate best = bestRegion(regions, mask, far.shadow, kind);
     if (best.score <= 0) return result;
@@ -572,7 +709,9 @@ PageOutline outlineAt(const cv::Mat& full, const Work& work, const DeskDistance&
     }
     if (!isFiniteQuad(quad)) return result;
     const double fillScore = std::clamp((best.fill - 0.75) / 0.2, 0.0, 1.0);
-    double confidence = 0.5 * fillScore + 0.5 * std::clamp(support / 0.8, 0.0, 1.0);
+    const double squareScore = std::clamp((best.squareness - 0.8) / 0.12, 0.0, 1.0);
+    double confidence =
+        squareScore * (0.5 * fillScore + 0.5 * std::clamp(support / 0.8, 0.0, 1.0));
     // A document running out of the frame is more likely a neighbour of the
     // one looked for; an open book often nearly fills the frame.
     if (best.touchesBorder) confidence *= kind == OutlineKind::Book ? 0.75 : 0.5;
@@ -580,6 +719,80 @@ PageOutline outlineAt(const cv::Mat& full, const Work& work, const DeskDistance&
     result.corners = OrderCorners(quad);
     result.confidence = confidence;
     return result;
+}
+
+// Probes per side and the colour step (summed over the three channels)
+// between the two sides of an edge.
+constexpr int kSupportProbes = 40;
+constexpr float kSupportStep = 18.f;
+
+double edgeSupport(const cv::Mat& bgr, const Quad& corners) {
+    if (!isFiniteQuad(corners)) return 0;
+    const Quad q = OrderCorners(corners);
+    if (QuadArea(q) < 64) return 0;
+    // The band on either side of the line: from gap to gap + width pixels,
+    // so a side up to gap pixels off the edge still has it between the two.
+    const float longSide = float(std::max(bgr.cols, bgr.rows));
+    const float gap = std::max(2.f, 0.002f * longSide), width = 2 * gap;
+    const cv::Rect frameRect(0, 0, bgr.cols, bgr.rows);
+    int probes = 0, supported = 0;
+    for (int m = 0; m < 4; ++m) {
+        const cv::Point2f a = q[m], b = q[(m + 1) % 4];
+        const float length = float(cv::norm(b - a));
+        if (length < 1) continue;
+        const cv::Point2f t = (b - a) / length, normal(-t.y, t.x);
+        for (int i = 0; i < kSupportProbes; ++i) {
+            const cv::Point2f at = a + (b - a) * (0.08f + 0.84f * (i + 0.5f) / kSupportProbes);
+            float in[3] = {0, 0, 0}, out[3] = {0, 0, 0};
+            bool inside = true;
+            for (int k = 0; k < 4 && inside; ++k) {
+                const float off = gap + width * (k + 0.5f) / 4;
+                for (int sign : {-1, 1}) {
+                    const cv::Point2f p = at + normal * (sign * off);
+                    if (!frameRect.contains(cv::Point(int(p.x), int(p.y)))) {
+                        inside = false;
+                        break;
+                    }
+                    float v[3];
+                    sample(bgr, p.x, p.y, v);
+                    float* acc = sign < 0 ? in : out;
+                    for (int c = 0; c < 3; ++c) acc[c] += v[c] / 4;
+                }
+            }
+            // A side running along the frame's border is not judged there.
+            if (!inside) continue;
+            ++probes;
+            float step = 0;
+            for (int c = 0; c < 3; ++c) step += std::abs(in[c] - out[c]);
+            if (step >= kSupportStep) ++supported;
+        }
+    }
+    return probes > 0 ? double(supported) / probes : 0.0;
+}
+
+// Whether outer is a sure outline around inner and larger by at least
+// growth: the other level left out a part as dark as the desk (a card's
+// coloured band, or a book's second page beyond a dark gutter).
+bool holds(const PageOutline& outer, const PageOutline& inner, double growth) {
+    return outer.confidence >= kSureEnough && QuadCoverage(inner.corners, outer.corners) >= 0.9 &&
+           QuadArea(OrderCorners(outer.corners)) > growth * QuadArea(OrderCorners(inner.corners));
+}
+
+// Which of the two levels' outlines is kept: the surer, except that a book
+// is the larger of two sure ones where one holds the other (a lone page
+// is surer than the two pages' outline), and a document the larger where it
+// is about as sure and lies on edges about as well (not on a shadow's soft
+// rim).
+bool lowIsBetter(const cv::Mat& full, OutlineKind kind, const PageOutline& own,
+                 const PageOutline& low) {
+    if (kind == OutlineKind::Book) {
+        if (holds(low, own, 1.5)) return true;
+        if (holds(own, low, 1.5)) return false;
+        return low.confidence > own.confidence + 0.02;
+    }
+    if (low.confidence > own.confidence + 0.02) return true;
+    if (low.confidence < own.confidence - 0.02 || !holds(low, own, 1.02)) return false;
+    return edgeSupport(full, low.corners) >= edgeSupport(full, own.corners) - 0.05;
 }
 
 PageOutline find(const cv::Mat& frame, OutlineKind kind) {
@@ -598,17 +811,31 @@ PageOutline find(const cv::Mat& frame, OutlineKind kind) {
         cv::cvtColor(frame, full, frame.channels() == 1 ? cv::COLOR_GRAY2BGR : cv::COLOR_BGRA2BGR);
     // Two levels: the frame's own split between desk and objects, and a
     // fixed low one for a document that differs little from its desk (a
-    // pale card on a white desk); the surer answer wins.
+    // pale card on a white desk); lowIsBetter chooses.
     const double own = farFromDesk(dist.total);
     PageOutline best = outlineAt(full, work, dist, own, kind);
     if (std::abs(own - kLowLevel) > 0.25) {
         const PageOutline low = outlineAt(full, work, dist, kLowLevel, kind);
-        if (low.found && (!best.found || low.confidence > best.confidence + 0.02)) best = low;
+        if (low.found && (!best.found || lowIsBetter(full, kind, best, low))) best = low;
     }
     return best;
 }
 
 }  // namespace
+
+double EdgeSupport(const cv::Mat& frame, const Quad& quad) {
+    if (frame.empty() || frame.depth() != CV_8U || frame.dims != 2 ||
+        (frame.channels() != 1 && frame.channels() != 3 && frame.channels() != 4))
+        return 0;
+    try {
+        if (frame.channels() == 3) return edgeSupport(frame, quad);
+        cv::Mat bgr;
+        cv::cvtColor(frame, bgr, frame.channels() == 1 ? cv::COLOR_GRAY2BGR : cv::COLOR_BGRA2BGR);
+        return edgeSupport(bgr, quad);
+    } catch (const cv::Exception&) {
+        return 0;
+    }
+}
 
 PageOutline FindPageOutline(const cv::Mat& bgr, OutlineKind kind) {
     try {

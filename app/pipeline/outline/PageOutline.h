@@ -24,4 +24,12 @@ struct PageOutline {
 // tiny or featureless frames give found == false; never throws.
 PageOutline FindPageOutline(const cv::Mat& bgr, OutlineKind kind);
 
+// How well the sides of quad (any corner order, frame pixels) lie on edges
+// of the BGR, BGRA or grey 8-bit frame: the share of probes along the four
+// sides where the colour just inside the side differs from the colour just
+// outside it (0..1). A side drawn across a page or across the plain desk
+// scores low; a side on a page's edge scores high whatever the desk. 0 for
+// an unusable frame or a degenerate quad.
+double EdgeSupport(const cv::Mat& frame, const Quad& quad);
+
 }  // namespace vellora::outline

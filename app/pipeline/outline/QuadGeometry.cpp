@@ -42,20 +42,35 @@ std::vector<cv::Point2f> hull(const Quad& quad) {
     return out;
 }
 
+// Areas of the two hulls and of their intersection; false when either is
+// degenerate.
+bool overlap(const Quad& a, const Quad& b, double& areaA, double& areaB, double& inter) {
+    for (const Quad* q : {&a, &b})
+        for (const cv::Point2f& p : *q)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    const std::vector<cv::Point2f> ha = hull(a), hb = hull(b);
+    if (ha.size() < 3 || hb.size() < 3) return false;
+    areaA = cv::contourArea(ha);
+    areaB = cv::contourArea(hb);
+    if (areaA <= 0 || areaB <= 0) return false;
+    std::vector<cv::Point2f> common;
+    inter = std::max(0.0, double(cv::intersectConvexConvex(ha, hb, common, true)));
+    return true;
+}
+
 }  // namespace
 
 double QuadIoU(const Quad& a, const Quad& b) {
-    for (const Quad* q : {&a, &b})
-        for (const cv::Point2f& p : *q)
-            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return 0;
-    const std::vector<cv::Point2f> ha = hull(a), hb = hull(b);
-    if (ha.size() < 3 || hb.size() < 3) return 0;
-    const double areaA = cv::contourArea(ha), areaB = cv::contourArea(hb);
-    if (areaA <= 0 || areaB <= 0) return 0;
-    std::vector<cv::Point2f> common;
-    const double inter = std::max(0.0, double(cv::intersectConvexConvex(ha, hb, common, true)));
+    double areaA = 0, areaB = 0, inter = 0;
+    if (!overlap(a, b, areaA, areaB, inter)) return 0;
     const double uni = areaA + areaB - inter;
     return uni > 0 ? std::clamp(inter / uni, 0.0, 1.0) : 0.0;
+}
+
+double QuadCoverage(const Quad& a, const Quad& b) {
+    double areaA = 0, areaB = 0, inter = 0;
+    if (!overlap(a, b, areaA, areaB, inter)) return 0;
+    return std::clamp(inter / areaA, 0.0, 1.0);
 }
 
 }  // namespace vellora::outline

@@ -23,4 +23,8 @@ double QuadArea(const Quad& quad);
 // is degenerate (no area).
 double QuadIoU(const Quad& a, const Quad& b);
 
+// Share of a's convex hull that lies inside b's (0..1); 0 when either is
+// degenerate.
+double QuadCoverage(const Quad& a, const Quad& b);
+
 }  // namespace vellora::outline
