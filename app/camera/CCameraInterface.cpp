@@ -285,11 +285,14 @@ QImage* CCameraInterface::CurrentFrame() {
 
     if (photoPending_) {
         photoPending_ = false;
-        // The receiver owns the copy; with nobody listening none is made.
-        if (isSignalConnected(QMetaMethod::fromSignal(&CCameraInterface::OnTakePhoto)))
-            emit OnTakePhoto(new QImage(currentFrame_.copy()));
+        sendPhoto();
     }
     return &currentFrame_;
+}
+
+void CCameraInterface::sendPhoto() {
+    if (isSignalConnected(QMetaMethod::fromSignal(&CCameraInterface::OnTakePhoto)))
+        emit OnTakePhoto(new QImage(currentFrame_.copy()));
 }
 
 int CCameraInterface::RequestPhoto() {
@@ -307,8 +310,7 @@ int CCameraInterface::TakePhotoNow() {
         qDebug("%s", kNoTakePhoto);
         return -1;
     }
-    if (isSignalConnected(QMetaMethod::fromSignal(&CCameraInterface::OnTakePhoto)))
-        emit OnTakePhoto(new QImage(currentFrame_.copy()));
+    sendPhoto();
     return 1;
 }
 

@@ -128,6 +128,10 @@ signals:
     void OnTakePhoto(QImage* image);
 
 private:
+    // Sends a copy of the current frame with OnTakePhoto; the receiver owns
+    // it, and with nobody listening none is made.
+    void sendPhoto();
+
     struct Exports {
         decltype(&ZELK_Camctl_Init) init = nullptr;
         decltype(&ZELK_Camctl_GetDeviceList) getDeviceList = nullptr;

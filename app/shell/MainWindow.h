@@ -221,6 +221,9 @@ private:
     bool autoCaptureWanted() const;
     void updateAutoCapture();
     void showAutoCaptureState(AutoCaptureState state, double progress);
+    // The take-photo button's "autoState" ("waiting", "settling",
+    // "captured", empty when off), restyled only when it changes.
+    void showAutoState(const QString& name);
     void startFileDrag(const QString& path);
     // The enlargement of an original document capture taken at the listed
     // resolution's capture size; empty when this capture is not enlarged.

@@ -362,7 +362,13 @@ void MainWindow::updateAutoCapture() {
         autoCapture_->stop();
     }
     settleRing_->setProgress(-1);
-    takePhotoButton_->setProperty("autoState", wanted ? QStringLiteral("waiting") : QString());
+    showAutoState(wanted ? QStringLiteral("waiting") : QString());
+}
+
+void MainWindow::showAutoState(const QString& name) {
+    if (takePhotoButton_->property("autoState").toString() == name) return;
+    takePhotoButton_->setProperty("autoState", name);
+    // The ring's colour comes from the style sheet's [autoState] rules.
     takePhotoButton_->style()->unpolish(takePhotoButton_);
     takePhotoButton_->style()->polish(takePhotoButton_);
 }
@@ -386,10 +392,7 @@ void MainWindow::showAutoCaptureState(AutoCaptureState state, double progress) {
     }
     takePhotoButton_->setToolTip(tip);
     settleRing_->setProgress(state == AutoCaptureState::Settling ? progress : -1);
-    if (takePhotoButton_->property("autoState").toString() == name) return;
-    takePhotoButton_->setProperty("autoState", name);
-    takePhotoButton_->style()->unpolish(takePhotoButton_);
-    takePhotoButton_->style()->polish(takePhotoButton_);
+    showAutoState(name);
 }
 
 void MainWindow::Qbtn_TakePhoto_Clicked() {
