@@ -152,9 +152,9 @@ TEST(Language, EveryTextTranslatedInEveryLanguage) {
         QStringList args{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
                          QStringLiteral("-no-obsolete")};
         const QDir app(QStringLiteral(VELLORA_APP_SOURCE_DIR));
-        for (const char* dir : {"shell", "camera", "modes", "saving", "output", "vicecam", "help",
-                                "extsocket"}) {
-            if (app.exists(QLatin1String(dir))) args << app.filePath(QLatin1String(dir));
+        for (const char* dir : {"core", "bindings", "pipeline", "ui", "cli"}) {
+            ASSERT_TRUE(app.exists(QLatin1String(dir))) << dir;
+            args << app.filePath(QLatin1String(dir));
         }
         args << QStringLiteral("-ts") << copies;
         QProcess run;
