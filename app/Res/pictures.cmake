@@ -62,6 +62,7 @@ vellora_picture(Waitting ICO)
 # Style sheets of the dark look (css/), see vellora_style_sheet in
 # CMakeLists.txt.
 foreach(sheet Common Title Center_Button Center_LabelTip Center_Common
-              Right_QTabWidget Top_QTabWidget ViceWidget Dialog_PDF)
+              Right_QTabWidget Top_QTabWidget ViceWidget Dialog_PDF
+              ImageList HelpLine LanguageMenu)
   vellora_style_sheet(Black_${sheet}.css)
 endforeach()

@@ -127,7 +127,9 @@ TEST_F(OperatorTrapsTest, CaptureKeysTakeAPhotoWhateverControlHasTheFocus) {
                 EXPECT_EQ(button->isChecked(), checked);
                 EXPECT_EQ(button->text(), text);
             }
-            if (combo) EXPECT_EQ(combo->currentIndex(), index);
+            if (combo) {
+                EXPECT_EQ(combo->currentIndex(), index);
+            }
             EXPECT_EQ(bar->pTabWidget->currentIndex(), tab);
             EXPECT_TRUE(window->previewRunning());
         }

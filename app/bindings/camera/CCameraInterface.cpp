@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "LibrarySymbol.h"
+#include "LogCategories.h"
 #include "vellora/library_name.h"
 
 namespace {
@@ -43,12 +45,7 @@ constexpr const char* kNoBGR2RGB = "Can not load API ZELK_Camctl_RGB2BGR!\n\r";
 
 template <typename Fn>
 bool resolve(QLibrary& library, const char* name, Fn& slot, const char* missingMessage) {
-    slot = reinterpret_cast<Fn>(library.resolve(name));
-    if (slot == nullptr) {
-        qDebug("%s", missingMessage);
-        return false;
-    }
-    return true;
+    return ResolveSymbol(library, name, slot, lcCamera(), missingMessage);
 }
 
 // Width and height of a record are unsigned for display and comparison of

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "LibrarySymbol.h"
+#include "LogCategories.h"
 #include "vellora/library_name.h"
 
 namespace {
@@ -17,9 +19,7 @@ constexpr std::size_t kBufferBytes = std::size_t(40) << 20;
 
 template <typename Fn>
 bool resolve(QLibrary& library, const char* name, Fn& slot) {
-    slot = reinterpret_cast<Fn>(library.resolve(name));
-    if (slot == nullptr) qDebug("Can not load API %s!\n\r", name);
-    return slot != nullptr;
+    return ResolveSymbol(library, name, slot, lcCamera());
 }
 
 }  // namespace

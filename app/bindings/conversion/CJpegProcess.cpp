@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "LibrarySymbol.h"
+#include "LogCategories.h"
 #include "vellora/library_name.h"
 
 namespace {
@@ -70,21 +72,13 @@ int CJpegProcess::Load() {
         qDebug() << (QStringLiteral("Can not load ") + PdfLibraryName() + QStringLiteral("!\n\r"));
         return -4;
     }
-    convertPdf_ = reinterpret_cast<decltype(convertPdf_)>(pdfLibrary_.resolve("ZELK_ConvertPDF"));
-    if (convertPdf_ == nullptr) {
-        qDebug() << "Can not load API ZELK_ConvertPDF!\n\r";
-        return -5;
-    }
+    if (!ResolveSymbol(pdfLibrary_, "ZELK_ConvertPDF", convertPdf_, lcExport())) return -5;
     wordLibrary_.setFileName(dir + QLatin1Char('/') + WordLibraryName());
     if (!wordLibrary_.load()) {
         qDebug() << (QStringLiteral("Can not load ") + WordLibraryName() + QStringLiteral("!\n\r"));
         return -6;
     }
-    convertWord_ = reinterpret_cast<decltype(convertWord_)>(wordLibrary_.resolve("ZELK_Dumarin"));
-    if (convertWord_ == nullptr) {
-        qDebug() << "Can not load API ZELK_Dumarin!\n\r";
-        return -7;
-    }
+    if (!ResolveSymbol(wordLibrary_, "ZELK_Dumarin", convertWord_, lcExport())) return -7;
     return 1;
 }
 

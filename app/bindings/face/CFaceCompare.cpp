@@ -5,6 +5,8 @@
 #include <QDebug>
 
 #include "PackedPixels.h"
+#include "LibrarySymbol.h"
+#include "LogCategories.h"
 #include "vellora/library_name.h"
 
 CFaceCompare::~CFaceCompare() {
@@ -23,14 +25,8 @@ int CFaceCompare::Load(const QString& programDir) {
         qDebug() << "Can not load" << library_.fileName() << library_.errorString();
         return LibraryMissing;
     }
-    faceCompare_ = reinterpret_cast<FaceCompareFn>(library_.resolve("ZELK_FaceCompare"));
-    if (faceCompare_ == nullptr) {
-        qDebug("%s", "Can not load API ZELK_FaceCompare!\n\r");
-        return MissingExport;
-    }
-    getFaces_ = reinterpret_cast<GetFacesFn>(library_.resolve("ZELK_GetFaces"));
-    if (getFaces_ == nullptr) {
-        qDebug("%s", "Can not load API ZELK_GetFaces!\n\r");
+    if (!ResolveSymbol(library_, "ZELK_FaceCompare", faceCompare_, lcFace())) return MissingExport;
+    if (!ResolveSymbol(library_, "ZELK_GetFaces", getFaces_, lcFace())) {
         faceCompare_ = nullptr;
         return MissingExport;
     }

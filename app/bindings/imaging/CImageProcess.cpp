@@ -12,6 +12,8 @@
 #include <cstring>
 
 #include "PackedPixels.h"
+#include "LibrarySymbol.h"
+#include "LogCategories.h"
 #include "vellora/library_name.h"
 
 namespace {
@@ -24,13 +26,7 @@ QString libraryPath(const QString& dir, const char* baseName) {
 
 template <typename Fn>
 bool resolve(QLibrary& library, const char* name, Fn& slot) {
-    slot = reinterpret_cast<Fn>(library.resolve(name));
-    if (slot == nullptr) {
-        qDebug() << (QStringLiteral("Can not load API ") + QLatin1String(name) +
-                     QStringLiteral("!\n\r"));
-        return false;
-    }
-    return true;
+    return ResolveSymbol(library, name, slot, lcImaging());
 }
 
 }  // namespace

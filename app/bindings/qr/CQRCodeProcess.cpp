@@ -10,6 +10,8 @@
 #include "PackedPixels.h"
 #include "QrSymbolMerge.h"
 #include "SecondQrReader.h"
+#include "LibrarySymbol.h"
+#include "LogCategories.h"
 #include "vellora/library_name.h"
 
 int CQRCodeProcess::Load(const QString& programDirArg) {
@@ -21,11 +23,7 @@ int CQRCodeProcess::Load(const QString& programDirArg) {
         qDebug() << (QStringLiteral("Can not load ") + name + QStringLiteral("!\n\r"));
         return -1;
     }
-    decode_ = reinterpret_cast<decltype(decode_)>(library_.resolve("ZELK_QRCode_Decoding"));
-    if (decode_ == nullptr) {
-        qDebug() << "Can not load API ZELK_QRCode_Decoding!\n\r";
-        return -1;
-    }
+    if (!ResolveSymbol(library_, "ZELK_QRCode_Decoding", decode_, lcQr())) return -1;
     return 1;
 }
 
@@ -65,7 +63,12 @@ std::vector<DecodedSymbol> CQRCodeProcess::DecodeWithZbar(const QImage& image) {
         const QrSymbol& record = results_[i];
         const int length =
             std::clamp<int>(record.textLength, 0, static_cast<int>(sizeof record.text));
-        symbols.push_back({record.symbolType, QByteArray(record.text, length), record.x, record.y});
+        DecodedSymbol symbol;
+        symbol.type = record.symbolType;
+        symbol.data = QByteArray(record.text, length);
+        symbol.x = record.x;
+        symbol.y = record.y;
+        symbols.push_back(symbol);
     }
     return symbols;
 }

@@ -404,18 +404,17 @@ void Dialog_ImagesOutPut::setStatus(const QString& text) {
 
 void Dialog_ImagesOutPut::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        dragOffset_ = event->globalPos() - pos();
-        dragging_ = true;
+        drag_.begin(*this, event->globalPos());
     }
     QDialog::mousePressEvent(event);
 }
 
 void Dialog_ImagesOutPut::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_) move(event->globalPos() - dragOffset_);
+    drag_.follow(*this, event->globalPos());
     QDialog::mouseMoveEvent(event);
 }
 
 void Dialog_ImagesOutPut::mouseReleaseEvent(QMouseEvent* event) {
-    dragging_ = false;
+    drag_.end();
     QDialog::mouseReleaseEvent(event);
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "DailyLog.h"
+#include "WindowDrag.h"
 
 class QLabel;
 class QLineEdit;
@@ -109,8 +110,7 @@ private:
     ExportWorker* worker_ = nullptr;
     QString runningOutput_;
 
-    bool dragging_ = false;
-    QPoint dragOffset_;
+    WindowDrag drag_;
 
     QLabel* titleLabel_ = nullptr;
     QLabel* promptLabel_ = nullptr;

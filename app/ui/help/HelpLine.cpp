@@ -11,17 +11,12 @@
 
 #include <algorithm>
 
+#include "StyleSheet.h"
+
 HelpLine::HelpLine(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pQWid_HelpLine"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "QWidget#pQWid_HelpLine { background-color: #262B30; }"
-        "QLabel#pLbl_HelpTips { color: #999999; font-size: 12px; background: transparent; }"
-        "QLabel#pLbl_HelpTips[look=\"confirmation\"] { color: #7FD17F; }"
-        "QLabel#pLbl_HelpTips[look=\"failure\"] { color: #FF8A80; font-weight: bold; }"
-        "QLabel#pLbl_HelpIcon { background: transparent; }"
-        "QPushButton#pBtn_HelpLineDismiss { color: #FF8A80; background: transparent; border: none;"
-        " font-size: 14px; padding: 0 6px; }"));
+    setStyleSheet(LoadStyleSheet(QStringLiteral(":/Black_HelpLine.css")));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
     layout->setSpacing(2);

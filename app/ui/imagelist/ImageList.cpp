@@ -19,6 +19,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "PictureReader.h"
+#include "StyleSheet.h"
 
 namespace {
 
@@ -94,8 +95,6 @@ ImageList::ImageList(QWidget* parent) : QWidget(parent) {
     list_->setSpacing(5);
     list_->setItemDelegate(new EntryDelegate(list_));
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setStyleSheet(QStringLiteral(
-        "QListWidget::item:selected{background:white; color:#28A4FF; border:1px solid white }"));
 
     selectAll_ = makeButton(tr("Select All"), "pQbtn_ImageItemsSelectAll", this);
     unselect_ = makeButton(tr("UnSelect"), "pQbtn_ImageItemsUnSelectAll", this);
@@ -127,9 +126,7 @@ ImageList::ImageList(QWidget* parent) : QWidget(parent) {
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
 
-    setStyleSheet(QStringLiteral(
-        "QPushButton { padding: 2px 4px; }"
-        "QListWidget#pQListWidget_ImageList { font-size: 11px; }"));
+    setStyleSheet(LoadStyleSheet(QStringLiteral(":/Black_ImageList.css")));
 
     thumbnailPool_.setMaxThreadCount(1);
 }

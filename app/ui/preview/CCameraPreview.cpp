@@ -64,9 +64,7 @@ CCameraPreview::CCameraPreview(QWidget* parent) : QWidget(parent) {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(m_label, 0, 0);
 
-    QString style = LoadStyleSheet(QStringLiteral(":/Black_Center_Common.css"));
-    style += QStringLiteral("\nCCameraPreview { background-color:#1F242A; }");
-    setStyleSheet(style);
+    setStyleSheet(LoadStyleSheet(QStringLiteral(":/Black_Center_Common.css")));
 }
 
 void CCameraPreview::setProcessing(CImageProcess* processing) {

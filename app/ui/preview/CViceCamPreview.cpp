@@ -42,7 +42,6 @@ CViceCamPreview::CViceCamPreview(const QString& programDir, QWidget* parent)
     pQlbl_tip = new QLabel(tr("Loading..."), this);
     pQlbl_tip->setObjectName(QStringLiteral("pQlbl_tip"));
     pQlbl_tip->setFont(QFont(QStringLiteral("Microsoft YaHei")));
-    pQlbl_tip->setStyleSheet(QStringLiteral("color:white;font-size:18px;"));
     pQlbl_tip->setAlignment(Qt::AlignCenter);
 
     auto* grid = new QGridLayout(this);

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 
 #include "ZELK_ImageProcessingMod.h"
+#include "LibrarySymbol.h"
+#include "LogCategories.h"
 #include "vellora/library_name.h"
 
 QString AboutBox::text(const QString& productName, const QString& brand,
@@ -27,8 +29,8 @@ QString AboutBox::imageLibraryVersion(const QString& programDir)
     // and dropping this handle leaves its reference alone.
     QLibrary library(path);
     if (!library.load()) return QString();
-    const auto version = reinterpret_cast<VersionFn>(library.resolve("ZELK_GetVersionInformation"));
-    if (version == nullptr) return QString();
+    VersionFn version = nullptr;
+    if (!ResolveSymbol(library, "ZELK_GetVersionInformation", version, lcWindow())) return QString();
     return QString::number(static_cast<double>(version()), 'f', 1);
 }
 

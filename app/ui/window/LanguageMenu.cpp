@@ -7,46 +7,12 @@
 #include <QStringList>
 
 #include "Language.h"
-
-namespace {
-
-// Same palette as the title bar it drops from.
-const char kMenuSheet[] =
-    "QMenu#pQmenu_Languate {"
-    "  background-color: #1F242A;"
-    "  color: #D5DADF;"
-    "  border: 1px solid #2C3238;"
-    "  padding: 4px 0px;"
-    "  font-family: \"Microsoft YaHei\", \"Noto Sans CJK SC\", \"Noto Sans\", \"DejaVu Sans\", sans-serif;"
-    "  font-size: 13px;"
-    "}"
-    "QMenu#pQmenu_Languate::item {"
-    "  padding: 5px 16px 5px 28px;"
-    "  background-color: transparent;"
-    "}"
-    "QMenu#pQmenu_Languate::item:selected {"
-    "  background-color: #28A4FF;"
-    "  color: #FFFFFF;"
-    "}"
-    "QMenu#pQmenu_Languate::indicator {"
-    "  width: 8px;"
-    "  height: 8px;"
-    "  left: 10px;"
-    "}"
-    "QMenu#pQmenu_Languate::indicator:checked {"
-    "  background-color: #28A4FF;"
-    "  border-radius: 4px;"
-    "}"
-    "QMenu#pQmenu_Languate::indicator:checked:selected {"
-    "  background-color: #FFFFFF;"
-    "}";
-
-}  // namespace
+#include "StyleSheet.h"
 
 LanguageMenu::LanguageMenu(QWidget* parent) : QMenu(parent)
 {
     setObjectName(QStringLiteral("pQmenu_Languate"));
-    setStyleSheet(QLatin1String(kMenuSheet));
+    setStyleSheet(LoadStyleSheet(QStringLiteral(":/Black_LanguageMenu.css")));
     // popupPosition() opens it 160 pixels left of the window's right edge;
     // this width lines the two edges up.
     setMinimumWidth(160);

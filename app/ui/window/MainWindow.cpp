@@ -523,11 +523,10 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
         QMainWindow::mousePressEvent(event);
         return;
     }
-    const QPoint offset = event->globalPos() - frameGeometry().topLeft();
+    const QPoint offset = WindowDrag::offsetIn(*this, event->globalPos());
     if (offset.isNull()) return;
     if (offset.y() >= -kDragStrip && offset.y() <= kDragStrip) {
-        moving_ = true;
-        dragOffset_ = offset;
+        drag_.begin(*this, event->globalPos());
         event->accept();
         return;
     }
@@ -540,8 +539,8 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (moving_ && event->buttons() != Qt::NoButton && !maximized_) {
-        move(event->globalPos() - dragOffset_);
+    if (drag_.active() && event->buttons() != Qt::NoButton && !maximized_) {
+        drag_.follow(*this, event->globalPos());
         event->accept();
         return;
     }
@@ -556,7 +555,7 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* /*event*/) {
-    moving_ = false;
+    drag_.end();
     pressPosition_ = QPoint();
     // The file of the gesture is dragged only while its button is held: a
     // release before the capture is saved ends the gesture.

@@ -23,6 +23,7 @@
 #include "CImageProcess.h"
 #include "DailyLog.h"
 #include "SaveThread.h"
+#include "WindowDrag.h"
 
 class CCameraInterface;
 class QDrag;
@@ -287,8 +288,7 @@ private:
     int blinkCount_ = 0;
     bool maximized_ = false;
     QRect normalGeometry_;  // where a maximised window goes back to
-    bool moving_ = false;
-    QPoint dragOffset_;
+    WindowDrag drag_;
     int dragToCapture_ = 0;
     QPoint pressPosition_;
 

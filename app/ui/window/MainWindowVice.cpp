@@ -57,7 +57,6 @@ void MainWindow::buildViceCamera() {
     viceHolderLayout->addWidget(viceLabel_);
     viceLabel_->setObjectName(QStringLiteral("pLbl_ViceCam"));
     viceLabel_->setFixedSize(kVicePictureWidth, kVicePictureHeight);
-    viceLabel_->setStyleSheet(QStringLiteral("QLabel#pLbl_ViceCam { border: 2px solid #28A4FF; }"));
     viceLabel_->hide();
     if (column) {
         column->addWidget(panelHolder, 0, 0, Qt::AlignLeft | Qt::AlignTop);
