@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +29,7 @@
 #include "ViceCameraIds.h"
 #include "ViceCameraLink.h"
 #include "qt_test_support.h"
+#include "scene_photos.h"
 #include "window_test_fixture.h"
 
 namespace {
@@ -318,8 +320,9 @@ TEST_F(ViceCameraTest, MainCameraChangesStopThePanel) {
 class ViceMergeTest : public ViceCameraTest {
 protected:
     // The window with its second-camera preview running and showing frames.
-    std::unique_ptr<MainWindow> startWithVicePreview() {
-        installCameras({documentCamera({{"MJPG", 800, 600}}), faceCamera()});
+    std::unique_ptr<MainWindow> startWithVicePreview(
+        const camtest::VirtualCamera& document = documentCamera({{"MJPG", 800, 600}})) {
+        installCameras({document, faceCamera()});
         auto window = start();
         window->settingsZone()->pChk_OpenViceCam->click();
         EXPECT_TRUE(window->viceRunning());
@@ -432,6 +435,40 @@ TEST_F(ViceMergeTest, CapturesAreFinalWhenReported) {
     capture(*window);
     ASSERT_TRUE(waitFor([&] { return saved_.size() == 2; }));
     EXPECT_EQ(besideAtReport, QStringList{"1"});
+}
+
+// Card sides copied from their working files at Save get the picture pasted
+// in before they are written: each is final when it is reported, and no
+// file is written twice.
+TEST_F(ViceMergeTest, CopiedCardSidesAreFinalWhenReported) {
+    setStored([](AppConfig& c) { c.imageType = 1; });  // PNG: exact pixels
+    const QString card = QString::fromStdString(cameraDir_.file("card.png"));
+    ASSERT_TRUE(cardPhoto(1600, 1200, 6).image.save(card));
+    camtest::VirtualCamera document = documentCamera({{"MJPG", 1600, 1200}});
+    document.colour.reset();
+    document.source = card.toStdString();
+    auto window = startWithVicePreview(document);
+    CPreConfigBar* bar = window->modeBar();
+    QTabBar* tabs = bar->pTabWidget->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    ASSERT_EQ(bar->controlMode(), 1);
+    countCaptures(*window);
+    window->settingsZone()->pChk_MergeSubCam->click();
+    window->settingsZone()->pCombo_VicePosition->setCurrentIndex(PictureInPicture::LeftUp);
+    capture(*window);
+    capture(*window);
+    ASSERT_TRUE(bar->pTile_IDFront->hasImage() && bar->pTile_IDBack->hasImage());
+
+    QStringList finalAtReport;
+    QObject::connect(window.get(), &MainWindow::imageSaved, [&](const QString& path) {
+        const QImage image(path);
+        const QImage frame = window->viceCamera()->Frame();
+        finalAtReport << QString::number(image.pixel(320, 240) == frame.pixel(320, 240));
+    });
+    QTest::mouseClick(bar->pBtn_IDSave, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return finalAtReport.size() == 2; }));
+    EXPECT_EQ(finalAtReport, QStringList({"1", "1"}));
+    for (const QString& name : outputFiles()) EXPECT_FALSE(name.contains("_vice")) << name.toStdString();
 }
 
 TEST_F(ViceMergeTest, FrameLargerThanTheImageIsNotMerged) {

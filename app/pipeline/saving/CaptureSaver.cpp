@@ -2,9 +2,13 @@
 #include "CaptureSaver.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include "AppConfig.h"
+#include "ImageNaming.h"
+#include "NewImageFile.h"
 #include "SaveThread.h"
 
 CaptureSaver::CaptureSaver(QObject* parent) : QObject(parent) {
@@ -79,6 +83,31 @@ QPair<QString, QString> CaptureSaver::SavePagePair(const QImage& left, const QIm
     }
     if (first != nullptr) first->start();
     return {first != nullptr ? paths.first : QString(), second != nullptr ? paths.second : QString()};
+}
+
+bool CaptureSaver::CopyOutput(const QString& source, const QString& path, QString* reason) {
+    const ImageStep overlay = overlay_ ? overlay_() : ImageStep();
+    if (!overlay) {
+        QFile file(source);
+        if (file.copy(path)) return true;
+        if (reason != nullptr) *reason = file.errorString();
+        return false;
+    }
+    // The format the working file really holds, whatever its extension says.
+    QImageReader reader(source);
+    reader.setDecideFormatFromContent(true);
+    QByteArray format = reader.format();
+    QImage image = reader.read();
+    if (image.isNull()) {
+        if (reason != nullptr) *reason = reader.errorString();
+        return false;
+    }
+    image = image.convertToFormat(QImage::Format_RGB888);
+    overlay(image);
+    const AppConfig defaults;
+    const AppConfig& config = config_ != nullptr ? *config_ : defaults;
+    if (format.isEmpty()) format = CImageNaming::writerFormatFor(config.imageType);
+    return WriteNewImage(image, path, format.constData(), config.jpgRate, reason);
 }
 
 QString CaptureSaver::startWrite(const QImage& image, const QString& path) {

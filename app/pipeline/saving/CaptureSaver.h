@@ -51,6 +51,13 @@ public:
     // (then failed() is emitted).
     QPair<QString, QString> SavePagePair(const QImage& left, const QImage& right);
 
+    // Copies one of a capture's working files (card sides, book pages) to a
+    // new output file, never over an existing one. When the second camera's
+    // picture is merged, it is pasted into the working file's image and that
+    // is written instead, so the file is final when it is reported. False,
+    // with the reason (may be null), when no file was made.
+    bool CopyOutput(const QString& source, const QString& path, QString* reason);
+
     // Threads still writing (tests, measurements).
     int pendingWrites() const { return pending_; }
 

@@ -66,12 +66,12 @@ bool CPreConfigBar::copyBookPage(CImagePreview* tile, const QString& source, con
     // The page's file as it was written at capture. QFile::copy never
     // replaces an existing file; a page that cannot be copied stays on its
     // tile and is named with the reason.
-    QFile file(source);
+    QString reason;
     bool copied = false;
-    for (int attempt = 0; attempt < tries && !copied; ++attempt) copied = file.copy(path);
+    for (int attempt = 0; attempt < tries && !copied; ++attempt) copied = saver_.CopyOutput(source, path, &reason);
     if (!copied) {
-        qDebug() << "Book page not copied to" << path << file.errorString();
-        emit saveFailed(path, file.errorString());
+        qDebug() << "Book page not copied to" << path << reason;
+        emit saveFailed(path, reason);
         return false;
     }
     qDebug() << path;

@@ -86,10 +86,10 @@ bool CPreConfigBar::saveCardSide(CImagePreview* tile, const QString& source, con
     if (!tile->hasImage()) return false;
     // The side's file as it was written at capture; never over an existing
     // file. A side that cannot be copied stays on its tile and is named.
-    QFile file(source);
-    if (!file.copy(path)) {
-        qDebug() << "Card side not copied to" << path << file.errorString();
-        emit saveFailed(path, file.errorString());
+    QString reason;
+    if (!saver_.CopyOutput(source, path, &reason)) {
+        qDebug() << "Card side not copied to" << path << reason;
+        emit saveFailed(path, reason);
         return false;
     }
     qDebug() << path;

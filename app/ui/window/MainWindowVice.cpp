@@ -71,13 +71,14 @@ void MainWindow::buildViceCamera() {
             &CViceCamPreview::GotMainIDImage);
     connect(viceCamPreview_, &CViceCamPreview::Signal_UpdateOKFaceImage, modeBar_,
             &CPreConfigBar::Handle_IDMode_UpdateFaceImg);
-    // Captures written by the mode bar get the picture pasted in before their
-    // one write (overlayStep); those files only get the picture beside them.
-    // Files copied from the capture's working copies get either afterwards.
-    connect(modeBar_, &CPreConfigBar::captureWritten, this, [this](const QString& path) {
+    // Captures written by the mode bar, and the files it copies from a
+    // capture's working files, get the picture pasted in before they are
+    // written (overlayStep); with merging off they get it beside them.
+    const auto pictureBeside = [this](const QString& path) {
         if (!mergeFlag_) mergeImg(path);
-    });
-    connect(modeBar_, &CPreConfigBar::outputCopied, this, &MainWindow::mergeImg);
+    };
+    connect(modeBar_, &CPreConfigBar::captureWritten, this, pictureBeside);
+    connect(modeBar_, &CPreConfigBar::outputCopied, this, pictureBeside);
     connect(settingsZone_->pChk_OpenViceCam, &QCheckBox::clicked, this, &MainWindow::slotCtrlViceCam);
     connect(settingsZone_->pChk_MergeSubCam, &QCheckBox::clicked, this, &MainWindow::setMergeFlag);
 }
