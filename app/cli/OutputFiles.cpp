@@ -7,13 +7,16 @@
 #include <QFileInfo>
 #include <QImageWriter>
 
+#include <limits>
+
+#include "FreeFileName.h"
+
 QString freeOutputPath(const QString& dir, const QString& name, const QString& ext) {
     const QString base = QDir(dir).filePath(name);
-    QString path = base + QLatin1Char('.') + ext;
-    for (int n = 1; QFileInfo::exists(path); ++n) {
-        path = base + QStringLiteral("-%1.").arg(n) + ext;
-    }
-    return path;
+    return FirstFreeName(
+        0, std::numeric_limits<int>::max(),
+        [&](int n) { return n == 0 ? base + QLatin1Char('.') + ext : base + QStringLiteral("-%1.").arg(n) + ext; },
+        [](const QString& path) { return QFileInfo::exists(path); });
 }
 
 QString outputExtensionFor(const QString& inputPath) {

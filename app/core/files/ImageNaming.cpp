@@ -7,10 +7,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <sys/stat.h>
 
 #include "AppConfig.h"
+#include "FreeFileName.h"
 #include "WritableFolder.h"
 
 namespace {
@@ -21,12 +23,10 @@ const char kDatePattern[] = "yyyy_MM_dd";
 // First free "<stem>_<n><tail>" (n = 1, 2, ...) in directory.
 QString firstFreeSuffixed(const QString& directory, const QString& stem, const QString& tail,
                           const std::function<bool(const QString&)>& taken) {
-    for (int n = 1;; ++n) {
-        const QString path =
-            CImageNaming::joinPath(directory, stem + QLatin1Char('_') + QString::number(n) + tail);
-        if (!taken(path))
-            return path;
-    }
+    return FirstFreeName(
+        1, std::numeric_limits<int>::max(),
+        [&](int n) { return CImageNaming::joinPath(directory, stem + QLatin1Char('_') + QString::number(n) + tail); },
+        taken);
 }
 
 }  // namespace

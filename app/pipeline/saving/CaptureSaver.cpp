@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <limits>
+
 #include "AppConfig.h"
+#include "FreeFileName.h"
 #include "ImageNaming.h"
 #include "NewImageFile.h"
 #include "SaveThread.h"
@@ -54,9 +57,10 @@ QString CaptureSaver::SaveNamed(const QImage& image, const QString& name) {
     const auto candidate = [&](const QString& tail) {
         return CImageNaming::joinPath(config_->baseDir, FittingStem(name, tail) + tail);
     };
-    QString path = candidate(ext);
-    for (int n = 1; taken(path); ++n)
-        path = candidate(QLatin1Char('_') + QString::number(n) + ext);
+    const QString path = FirstFreeName(
+        0, std::numeric_limits<int>::max(),
+        [&](int n) { return candidate(n == 0 ? ext : QLatin1Char('_') + QString::number(n) + ext); },
+        [this](const QString& p) { return taken(p); });
     qDebug() << path;
     return startWrite(image, path);
 }

@@ -22,8 +22,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 #include "ExportWorker.h"
+#include "FreeFileName.h"
 #include "PictureReader.h"
 #include "VelloraResources.h"
 #include "StyleSheet.h"
@@ -301,10 +303,10 @@ QString Dialog_ImagesOutPut::freeOutputPath(const QString& wanted) const {
     const QFileInfo info(wanted);
     const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    for (int n = 2;; ++n) {
-        const QString candidate = stem + QLatin1Char('_') + QString::number(n) + suffix;
-        if (!QFileInfo::exists(candidate)) return QDir::toNativeSeparators(candidate);
-    }
+    return QDir::toNativeSeparators(FirstFreeName(
+        2, std::numeric_limits<int>::max(),
+        [&](int n) { return stem + QLatin1Char('_') + QString::number(n) + suffix; },
+        [](const QString& candidate) { return QFileInfo::exists(candidate); }));
 }
 
 void Dialog_ImagesOutPut::Handle_BtnOneKeyoutput() {
