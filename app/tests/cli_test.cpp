@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <map>
 
+#include <opencv2/imgproc.hpp>
+
 #include <fcntl.h>
 #include <pty.h>
 #include <spawn.h>
@@ -21,6 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "DeskScenes.h"
+#include "QuadGeometry.h"
 #include "bad_pictures.h"
 #include "qt_test_support.h"
 #include "scene_photos.h"
@@ -181,6 +185,9 @@ TEST_F(ScanCli, UsageErrors) {
         {{"qr", input("invoice.png"), "--reader"}, 2},
         {{"doc", "--reader", "zbar", input("page2.png"), "-o", "x"}, 2},
         {{"corners", "--json", input("page2.png")}, 2},
+        {{"corners", "--finder", "best", input("page2.png")}, 2},
+        {{"corners", "--book", input("page2.png")}, 2},  // the book needs --finder auto
+        {{"corners", "--finder", "auto", "--book", "--card", input("page2.png")}, 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args.join(' ').toStdString());
@@ -365,6 +372,60 @@ TEST_F(ScanCli, QrTextsAndCorners) {
     ASSERT_EQ(first.size(), 10);  // the path has no blank: name, status, eight values
     EXPECT_GT(first[1].toInt(), 0);
     EXPECT_TRUE(lines[1].endsWith(" -2 0 0 0 0 0 0 0 0")) << lines[1].toStdString();
+}
+
+// corners --finder auto on drawn desks: the finder named and the outline it
+// gives, against the drawn corners. The library's finder sees the page on the
+// dark desk; on the light and white desks the second finder's outline is the
+// one used.
+TEST_F(ScanCli, CornersOfTheFinderTheProgramUses) {
+    using namespace vellora;
+    const struct {
+        scenes::DeskStyle desk;
+        scenes::DeskItem item;
+        QStringList flags;
+        QString finder;
+    } rows[] = {
+        {scenes::DeskStyle::Dark, scenes::DeskItem::Page, {}, "library"},
+        {scenes::DeskStyle::LightWood, scenes::DeskItem::Page, {}, "second"},
+        {scenes::DeskStyle::White, scenes::DeskItem::IdCard, {"--card"}, "second"},
+        {scenes::DeskStyle::MidBrownWood, scenes::DeskItem::Book, {"--book"}, "second"},
+    };
+    for (const auto& row : rows) {
+        QString name = QStringLiteral("%1-%2.png")
+                                 .arg(QLatin1String(scenes::deskStyleName(row.desk)),
+                                      QLatin1String(scenes::deskItemName(row.item)))
+                           .replace(' ', '-');
+        SCOPED_TRACE(name.toStdString());
+        const scenes::DeskScene scene = scenes::drawDeskScene({1600, 1200}, row.desk, row.item, 2);
+        ASSERT_EQ(scene.corners.size(), 4u);
+        cv::Mat rgb;
+        cv::cvtColor(scene.image, rgb, cv::COLOR_BGR2RGB);
+        const QString path = out.filePath(name);
+        ASSERT_TRUE(QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888)
+                        .save(path));
+
+        const ScanRun run = scan(QStringList{"corners", "--finder", "auto"} + row.flags + QStringList{path});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList fields = run.out.trimmed().split(' ');
+        ASSERT_EQ(fields.size(), 11) << run.out.toStdString();  // path, finder, status, 4 × (x, y)
+        EXPECT_EQ(fields[0], path);
+        EXPECT_EQ(fields[1], row.finder);
+        outline::Quad found;
+        for (int k = 0; k < 4; ++k)
+            found[k] = cv::Point2f(fields[3 + 2 * k].toFloat(), fields[4 + 2 * k].toFloat());
+        EXPECT_EQ(outline::OrderCorners(found), found);
+        const outline::Quad drawn = {scene.corners[0], scene.corners[1], scene.corners[2],
+                                     scene.corners[3]};
+        EXPECT_GE(outline::QuadIoU(found, drawn), 0.95);
+
+        // Without --finder the library's exact answer, as before.
+        if (row.item != scenes::DeskItem::Book) {
+            const ScanRun plain = scan(QStringList{"corners"} + row.flags + QStringList{path});
+            EXPECT_EQ(plain.out.trimmed().split(' ').size(), 10) << plain.out.toStdString();
+            EXPECT_EQ(plain.out.section(' ', 1, 1), fields[2]);  // the same library status
+        }
+    }
 }
 
 TEST_F(ScanCli, EachBookFlagAlone) {

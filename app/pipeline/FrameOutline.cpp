@@ -1,0 +1,108 @@
+// Which outline the program uses for a frame.
+#include "FrameOutline.h"
+
+#include <cmath>
+
+#include <opencv2/imgproc.hpp>
+
+#include "PageOutline.h"
+
+namespace outline = vellora::outline;
+
+namespace {
+
+// The frame as the second finder reads it: BGR, BGRA or grey, 8 bits. The
+// result may share the image's pixels; it lives no longer than the call.
+cv::Mat frameForFinder(const QImage& image) {
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        // B, G, R, A in memory on the little-endian machines the program runs on.
+        return cv::Mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                       size_t(image.bytesPerLine()));
+    case QImage::Format_Grayscale8:
+        return cv::Mat(image.height(), image.width(), CV_8UC1, const_cast<uchar*>(image.constBits()),
+                       size_t(image.bytesPerLine()));
+    default:
+        break;
+    }
+    const QImage rgb =
+        image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
+    const cv::Mat view(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
+                       size_t(rgb.bytesPerLine()));
+    cv::Mat bgr;
+    cv::cvtColor(view, bgr, cv::COLOR_RGB2BGR);
+    return bgr;
+}
+
+void setPoint(CornerQuad& quad, int slot, cv::Point2f point) {
+    quad.q[2 * slot] = int32_t(std::lround(point.x));
+    quad.q[2 * slot + 1] = int32_t(std::lround(point.y));
+}
+
+}  // namespace
+
+CornerQuad DocumentSlotsFromCorners(const outline::Quad& corners) {
+    CornerQuad quad{};
+    setPoint(quad, 2, corners[0]);
+    setPoint(quad, 0, corners[1]);
+    setPoint(quad, 3, corners[2]);
+    setPoint(quad, 1, corners[3]);
+    return quad;
+}
+
+void BookPagesFromCorners(const outline::Quad& corners, CornerQuad* left, CornerQuad* right) {
+    const cv::Point2f gutterTop = (corners[0] + corners[1]) * 0.5f;
+    const cv::Point2f gutterBottom = (corners[3] + corners[2]) * 0.5f;
+    *left = CornerQuad{};
+    *right = CornerQuad{};
+    setPoint(*left, 0, corners[3]);
+    setPoint(*left, 1, gutterTop);
+    setPoint(*left, 2, corners[0]);
+    setPoint(*left, 3, gutterBottom);
+    setPoint(*right, 0, gutterBottom);
+    setPoint(*right, 1, corners[1]);
+    setPoint(*right, 2, gutterTop);
+    setPoint(*right, 3, corners[2]);
+}
+
+FrameOutline FindFrameOutline(CImageProcess& process, const QImage& frame, OutlineTarget target) {
+    FrameOutline result;
+    if (frame.isNull()) return result;
+    const bool book = target == OutlineTarget::Book;
+
+    outline::LibraryOutline library;
+    CornerQuad librarySlots{};
+    if (book) {
+        library.status =
+            process.DetectBookCorners(frame, result.leftPage, result.rightPage, &result.bookThreshold);
+        if (library.status > 0)
+            library.corners = outline::BookQuadFromPages(result.leftPage.q, result.rightPage.q);
+    } else {
+        librarySlots =
+            process.DetectCorners(frame, target == OutlineTarget::Card ? 1 : 0, &library.status);
+        if (library.status > 0) library.corners = outline::QuadFromSlots(librarySlots.q);
+    }
+    result.libraryStatus = library.status;
+
+    const outline::OutlineKind kind = book ? outline::OutlineKind::Book : outline::OutlineKind::Document;
+    const cv::Mat pixels = frameForFinder(frame);
+    const outline::PageOutline second = outline::FindPageOutline(pixels, kind);
+    const outline::ChosenOutline chosen = outline::ChooseOutline(kind, library, pixels, second);
+    result.source = chosen.source;
+    if (chosen.source == outline::OutlineSource::None) {
+        result.leftPage = result.rightPage = CornerQuad{};
+        return result;
+    }
+    result.corners = chosen.corners;
+    if (chosen.source == outline::OutlineSource::Library) {
+        // The library's own slots, exactly as it hands them to its cut.
+        result.cutCorners = librarySlots;
+    } else if (book) {
+        BookPagesFromCorners(chosen.corners, &result.leftPage, &result.rightPage);
+    } else {
+        result.cutCorners = DocumentSlotsFromCorners(chosen.corners);
+    }
+    return result;
+}
