@@ -376,8 +376,8 @@ TEST_F(ScanCli, QrTextsAndCorners) {
 
 // corners --finder auto on drawn desks: the finder named and the outline it
 // gives, against the drawn corners. The library's finder sees the page on the
-// dark desk; on the light and white desks the second finder's outline is the
-// one used.
+// dark desk; the white desk's page, the card on light wood and the book on
+// mid-brown wood it misses, and the second finder's outline is used.
 TEST_F(ScanCli, CornersOfTheFinderTheProgramUses) {
     using namespace vellora;
     const struct {
@@ -387,8 +387,8 @@ TEST_F(ScanCli, CornersOfTheFinderTheProgramUses) {
         QString finder;
     } rows[] = {
         {scenes::DeskStyle::Dark, scenes::DeskItem::Page, {}, "library"},
-        {scenes::DeskStyle::LightWood, scenes::DeskItem::Page, {}, "second"},
-        {scenes::DeskStyle::White, scenes::DeskItem::IdCard, {"--card"}, "second"},
+        {scenes::DeskStyle::White, scenes::DeskItem::Page, {}, "second"},
+        {scenes::DeskStyle::LightWood, scenes::DeskItem::IdCard, {"--card"}, "second"},
         {scenes::DeskStyle::MidBrownWood, scenes::DeskItem::Book, {"--book"}, "second"},
     };
     for (const auto& row : rows) {

@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cctype>
+
 #include <opencv2/imgproc.hpp>
 
 #include "CCamLabel.h"
@@ -44,8 +46,11 @@ struct Cell {
 };
 
 std::string cellName(const ::testing::TestParamInfo<Cell>& info) {
-    return std::string(scenes::deskStyleName(info.param.desk)) + "_" +
-           scenes::deskItemName(info.param.item);
+    std::string name = std::string(scenes::deskStyleName(info.param.desk)) + "_" +
+                       scenes::deskItemName(info.param.item);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
 }
 
 int tabOf(scenes::DeskItem item) {
