@@ -1,7 +1,9 @@
 // Which outline the program uses for a frame.
 #include "FrameOutline.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <opencv2/imgproc.hpp>
 
@@ -35,6 +37,15 @@ cv::Mat frameForFinder(const QImage& image) {
     cv::cvtColor(view, bgr, cv::COLOR_RGB2BGR);
     return bgr;
 }
+
+// Pixels the book's outline is widened by before the desk around it is
+// blacked out, per 1000 pixels of frame width.
+constexpr double kBookMarginPerMille = 3.0;
+// The page-mask threshold as a share of the pages' median grey, and its
+// bounds: the lamp's shade on a page stays above it.
+constexpr double kPageThresholdShare = 0.4;
+constexpr int kLeastThreshold = 16;
+constexpr int kLargestThreshold = 160;
 
 void setPoint(CornerQuad& quad, int slot, cv::Point2f point) {
     quad.q[2 * slot] = int32_t(std::lround(point.x));
@@ -105,4 +116,41 @@ FrameOutline FindFrameOutline(CImageProcess& process, const QImage& frame, Outli
         result.cutCorners = DocumentSlotsFromCorners(chosen.corners);
     }
     return result;
+}
+
+QImage BookFrameForSplit(const QImage& frame, const outline::Quad& corners, int* threshold) {
+    *threshold = kLeastThreshold;
+    QImage masked = frame.convertToFormat(QImage::Format_RGB888);
+    if (masked.isNull()) return masked;
+    cv::Mat view(masked.height(), masked.width(), CV_8UC3, masked.bits(), size_t(masked.bytesPerLine()));
+
+    const cv::Point2f centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    const double margin = kBookMarginPerMille * masked.width() / 1000.0;
+    std::vector<cv::Point> polygon;
+    for (const cv::Point2f& corner : corners) {
+        const cv::Point2f out = corner - centre;
+        const double length = std::hypot(double(out.x), double(out.y));
+        const double grow = length > 0 ? (length + margin) / length : 1.0;
+        polygon.emplace_back(int(std::lround(centre.x + out.x * grow)),
+                             int(std::lround(centre.y + out.y * grow)));
+    }
+    cv::Mat inside(view.size(), CV_8U, cv::Scalar(0));
+    cv::fillConvexPoly(inside, polygon, cv::Scalar(255));
+
+    cv::Mat grey;
+    cv::cvtColor(view, grey, cv::COLOR_RGB2GRAY);
+    const int channels[] = {0};
+    const int bins[] = {256};
+    const float range[] = {0, 256};
+    const float* ranges[] = {range};
+    cv::Mat histogram;
+    cv::calcHist(&grey, 1, channels, inside, histogram, 1, bins, ranges);
+    const double half = cv::sum(histogram)[0] / 2;
+    double count = 0;
+    int median = 0;
+    while (median < 255 && (count += histogram.at<float>(median)) < half) ++median;
+    *threshold = std::clamp(int(kPageThresholdShare * median), kLeastThreshold, kLargestThreshold);
+
+    view.setTo(cv::Scalar::all(0), inside == 0);
+    return masked;
 }

@@ -104,8 +104,16 @@ BookResult MakeBookPages(CImageProcess& process, const QImage& frame, const Book
         result.status = outline.libraryStatus;
         return result;
     }
-    result.status =
-        process.SplitBookAlong(frame, outline.leftPage, outline.rightPage, outline.bookThreshold,
-                               options.flatten, options.blackWhite, &result.left, &result.right);
+    if (!outline.fromSecondFinder()) {
+        result.status = process.SplitBookAlong(frame, outline.leftPage, outline.rightPage,
+                                               outline.bookThreshold, options.flatten,
+                                               options.blackWhite, &result.left, &result.right);
+        return result;
+    }
+    int threshold = 0;
+    const QImage book = BookFrameForSplit(frame, outline.corners, &threshold);
+    result.status = process.SplitBookAlong(book, outline.leftPage, outline.rightPage, threshold,
+                                           options.flatten, options.blackWhite, &result.left,
+                                           &result.right);
     return result;
 }

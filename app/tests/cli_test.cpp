@@ -374,6 +374,10 @@ TEST_F(ScanCli, QrTextsAndCorners) {
     EXPECT_TRUE(lines[1].endsWith(" -2 0 0 0 0 0 0 0 0")) << lines[1].toStdString();
 }
 
+static double drawnHeight(const vellora::outline::Quad& q) {
+    return (std::hypot(q[3].x - q[0].x, q[3].y - q[0].y) + std::hypot(q[2].x - q[1].x, q[2].y - q[1].y)) / 2;
+}
+
 // corners --finder auto on drawn desks: the finder named and the outline it
 // gives, against the drawn corners. The library's finder sees the page on the
 // dark desk; the white desk's page, the card on light wood and the book on
@@ -419,8 +423,19 @@ TEST_F(ScanCli, CornersOfTheFinderTheProgramUses) {
                                      scene.corners[3]};
         EXPECT_GE(outline::QuadIoU(found, drawn), 0.95);
 
-        // Without --finder the library's exact answer, as before.
-        if (row.item != scenes::DeskItem::Book) {
+        if (row.item == scenes::DeskItem::Book) {
+            // The book library splits and flattens along that outline.
+            const QString pages = out.filePath("pages");
+            const ScanRun book = scan({"book", path, "-o", pages});
+            EXPECT_EQ(book.exitCode, 0) << book.err.toStdString();
+            EXPECT_EQ(filesIn(pages).size(), 2) << filesIn(pages).join(' ').toStdString();
+            for (const QString& file : filesIn(pages)) {
+                const QImage page(pages + "/" + file);
+                EXPECT_EQ(page.width(), int(0.71 * page.height())) << file.toStdString();
+                EXPECT_LT(page.height(), int(drawnHeight(drawn) * 1.05)) << file.toStdString();
+            }
+        } else {
+            // Without --finder the library's exact answer, as before.
             const ScanRun plain = scan(QStringList{"corners"} + row.flags + QStringList{path});
             EXPECT_EQ(plain.out.trimmed().split(' ').size(), 10) << plain.out.toStdString();
             EXPECT_EQ(plain.out.section(' ', 1, 1), fields[2]);  // the same library status
