@@ -47,6 +47,25 @@ constexpr double kPageThresholdShare = 0.4;
 constexpr int kLeastThreshold = 16;
 constexpr int kLargestThreshold = 160;
 
+// The book library traces no book in frames this narrow or narrower, and
+// the program does not split one there either.
+constexpr int kNarrowestBookFrame = 1000;
+// A book outline reaching this close to the frame's top or bottom edge
+// (rows, at least; or this share of the height) runs out of the photo: the
+// book library's own limit is 5 rows.
+constexpr int kBookEdgeRows = 5;
+constexpr double kBookEdgeShare = 0.005;
+
+// The second finder's book is one the split can take: the frame is wide
+// enough and the book lies clear of its top and bottom edges.
+bool bookFitsTheFrame(const outline::Quad& corners, const QSize& frame) {
+    if (frame.width() <= kNarrowestBookFrame) return false;
+    const double band = std::max(double(kBookEdgeRows), kBookEdgeShare * frame.height());
+    for (const cv::Point2f& corner : corners)
+        if (corner.y < band || corner.y > frame.height() - 1 - band) return false;
+    return true;
+}
+
 void setPoint(CornerQuad& quad, int slot, cv::Point2f point) {
     quad.q[2 * slot] = int32_t(std::lround(point.x));
     quad.q[2 * slot + 1] = int32_t(std::lround(point.y));
@@ -99,7 +118,8 @@ FrameOutline FindFrameOutline(CImageProcess& process, const QImage& frame, Outli
 
     const outline::OutlineKind kind = book ? outline::OutlineKind::Book : outline::OutlineKind::Document;
     const cv::Mat pixels = frameForFinder(frame);
-    const outline::PageOutline second = outline::FindPageOutline(pixels, kind);
+    outline::PageOutline second = outline::FindPageOutline(pixels, kind);
+    if (book && second.found && !bookFitsTheFrame(second.corners, frame.size())) second = {};
     const outline::ChosenOutline chosen = outline::ChooseOutline(kind, library, pixels, second);
     result.source = chosen.source;
     if (chosen.source == outline::OutlineSource::None) {
