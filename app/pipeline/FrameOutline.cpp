@@ -75,10 +75,10 @@ void setPoint(CornerQuad& quad, int slot, cv::Point2f point) {
 
 CornerQuad DocumentSlotsFromCorners(const outline::Quad& corners) {
     CornerQuad quad{};
-    setPoint(quad, 2, corners[0]);
-    setPoint(quad, 0, corners[1]);
-    setPoint(quad, 3, corners[2]);
-    setPoint(quad, 1, corners[3]);
+    setPoint(quad, 0, corners[0]);
+    setPoint(quad, 3, corners[1]);
+    setPoint(quad, 1, corners[2]);
+    setPoint(quad, 2, corners[3]);
     return quad;
 }
 

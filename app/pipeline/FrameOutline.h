@@ -36,8 +36,10 @@ struct FrameOutline {
 // 3264 × 2448 frame): call it from a worker thread, never from the GUI thread.
 FrameOutline FindFrameOutline(CImageProcess& process, const QImage& frame, OutlineTarget target);
 
-// The corners in the document finder's slot order (going around visits
-// slot 2, 0, 3, 1; corners rounded to whole pixels).
+// The corners in the slots the document finder gives an upright page: top-left
+// in slot 0, top-right in 3, bottom-right in 1, bottom-left in 2 (rounded to
+// whole pixels). The cut turns its result by the slots, so a page comes out
+// the same way up whichever finder found it.
 CornerQuad DocumentSlotsFromCorners(const vellora::outline::Quad& corners);
 // An open book's outer corners as the book finder's two page quads, the
 // gutter running from the middle of the top side to the middle of the bottom
