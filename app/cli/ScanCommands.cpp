@@ -11,6 +11,7 @@
 
 #include "BookPages.h"
 #include "CodeLines.h"
+#include "FrameOutline.h"
 #include "ModeProcessors.h"
 #include "OutputFiles.h"
 #include "PictureReader.h"
@@ -300,7 +301,24 @@ int ScanCommands::qr(const ScanOptions& options) {
 }
 
 int ScanCommands::corners(const ScanOptions& options) {
-    if (!loadImageLibrary(false)) return ExitNoLibrary;
+    if (!loadImageLibrary(options.book)) return ExitNoLibrary;
+    if (options.finderAuto) {
+        const OutlineTarget target = options.book             ? OutlineTarget::Book
+                                     : options.detectMode == 1 ? OutlineTarget::Card
+                                                               : OutlineTarget::Document;
+        return forEachImage(options.files, [&](const QString& file, const QImage& frame) {
+            const FrameOutline outline = FindFrameOutline(image_, frame, target);
+            QString line = escapeForLine(file) + QLatin1Char(' ') +
+                           QLatin1String(vellora::outline::OutlineSourceName(outline.source)) +
+                           QLatin1Char(' ') + QString::number(outline.libraryStatus);
+            for (const cv::Point2f& corner : outline.corners) {
+                line += QLatin1Char(' ') + QString::number(qRound(corner.x)) + QLatin1Char(' ') +
+                        QString::number(qRound(corner.y));
+            }
+            writeLine(line);
+            return true;
+        });
+    }
     return forEachImage(options.files, [&](const QString& file, const QImage& frame) {
         int status = 0;
         const CornerQuad quad = image_.DetectCorners(frame, options.detectMode, &status);

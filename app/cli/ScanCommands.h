@@ -32,6 +32,10 @@ struct ScanOptions {
     // qr: zbar first, zxing where zbar finds nothing.
     CQRCodeProcess::Readers qrReaders = CQRCodeProcess::ZbarAndZxing;
     int detectMode = 0;
+    // corners: print the outline the program uses (the library's finder, then
+    // the second finder) instead of the image library's exact answer.
+    bool finderAuto = false;
+    bool book = false;  // corners --finder auto: the open book's outline
 };
 
 // What the user can do about a failed book split, by the status the split

@@ -32,7 +32,14 @@ const char kUsage[] =
     "      one that cannot be read; --reader picks the reader: zbar, zxing, or both\n"
     "      (default: both read every file and their codes are merged)\n"
     "  vellora-scan corners [--card] FILES...\n"
-    "      print the detection status and the eight corner values of each photo\n"
+    "      print the detection status and the eight corner values of each photo, as the\n"
+    "      image library's document (or --card: card) finder gives them\n"
+    "  vellora-scan corners --finder auto [--card|--book] FILES...\n"
+    "      print the outline the program cuts along: \"file finder status\" and the\n"
+    "      top-left, top-right, bottom-right and bottom-left corner (x y each); finder\n"
+    "      is library (the library's answer is used), second (the program's own finder\n"
+    "      on light, patterned or cluttered desks) or none (all corners 0); status is\n"
+    "      the library finder's; --book gives an open book's outer corners\n"
     "\n"
     "Options for every command:\n"
     "  -v, --verbose   also print the processing libraries' debug messages\n"
@@ -127,6 +134,19 @@ Parsed parse(const QStringList& args) {
             }
         } else if (p.command == "corners" && a == "--card") {
             o.detectMode = 1;
+        } else if (p.command == "corners" && a == "--book") {
+            o.book = true;
+        } else if (p.command == "corners" && a == "--finder") {
+            QString value;
+            if (!needValue(&value)) return p;
+            if (value == "auto") {
+                o.finderAuto = true;
+            } else if (value == "library") {
+                o.finderAuto = false;
+            } else {
+                p.error = "--finder takes library or auto";
+                return p;
+            }
         } else if (a.startsWith("-") && a != "-") {
             p.error = "unknown option " + a + " for " + p.command;
             return p;
@@ -136,6 +156,10 @@ Parsed parse(const QStringList& args) {
     }
     if (variants > 1)
         p.error = "choose one of --enhance, --grey, --original";
+    else if (o.book && o.detectMode == 1)
+        p.error = "choose one of --card, --book";
+    else if (o.book && !o.finderAuto)
+        p.error = "--book needs --finder auto";
     else if (o.files.isEmpty())
         p.error = "no input files";
     else if (p.command == "id" && o.files.size() != 2)

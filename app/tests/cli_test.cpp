@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <map>
 
+#include <opencv2/imgproc.hpp>
+
 #include <fcntl.h>
 #include <pty.h>
 #include <spawn.h>
@@ -21,6 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "DeskScenes.h"
+#include "QuadGeometry.h"
 #include "bad_pictures.h"
 #include "qt_test_support.h"
 #include "scene_photos.h"
@@ -181,6 +185,9 @@ TEST_F(ScanCli, UsageErrors) {
         {{"qr", input("invoice.png"), "--reader"}, 2},
         {{"doc", "--reader", "zbar", input("page2.png"), "-o", "x"}, 2},
         {{"corners", "--json", input("page2.png")}, 2},
+        {{"corners", "--finder", "best", input("page2.png")}, 2},
+        {{"corners", "--book", input("page2.png")}, 2},  // the book needs --finder auto
+        {{"corners", "--finder", "auto", "--book", "--card", input("page2.png")}, 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args.join(' ').toStdString());
@@ -365,6 +372,75 @@ TEST_F(ScanCli, QrTextsAndCorners) {
     ASSERT_EQ(first.size(), 10);  // the path has no blank: name, status, eight values
     EXPECT_GT(first[1].toInt(), 0);
     EXPECT_TRUE(lines[1].endsWith(" -2 0 0 0 0 0 0 0 0")) << lines[1].toStdString();
+}
+
+static double drawnHeight(const vellora::outline::Quad& q) {
+    return (std::hypot(q[3].x - q[0].x, q[3].y - q[0].y) + std::hypot(q[2].x - q[1].x, q[2].y - q[1].y)) / 2;
+}
+
+// corners --finder auto on drawn desks: the finder named and the outline it
+// gives, against the drawn corners. The library's finder sees the page on the
+// dark desk; the white desk's page, the card on light wood and the book on
+// mid-brown wood it misses, and the second finder's outline is used.
+TEST_F(ScanCli, CornersOfTheFinderTheProgramUses) {
+    using namespace vellora;
+    const struct {
+        scenes::DeskStyle desk;
+        scenes::DeskItem item;
+        QStringList flags;
+        QString finder;
+    } rows[] = {
+        {scenes::DeskStyle::Dark, scenes::DeskItem::Page, {}, "library"},
+        {scenes::DeskStyle::White, scenes::DeskItem::Page, {}, "second"},
+        {scenes::DeskStyle::LightWood, scenes::DeskItem::IdCard, {"--card"}, "second"},
+        {scenes::DeskStyle::MidBrownWood, scenes::DeskItem::Book, {"--book"}, "second"},
+    };
+    for (const auto& row : rows) {
+        QString name = QStringLiteral("%1-%2.png")
+                                 .arg(QLatin1String(scenes::deskStyleName(row.desk)),
+                                      QLatin1String(scenes::deskItemName(row.item)))
+                           .replace(' ', '-');
+        SCOPED_TRACE(name.toStdString());
+        const scenes::DeskScene scene = scenes::drawDeskScene({1600, 1200}, row.desk, row.item, 2);
+        ASSERT_EQ(scene.corners.size(), 4u);
+        cv::Mat rgb;
+        cv::cvtColor(scene.image, rgb, cv::COLOR_BGR2RGB);
+        const QString path = out.filePath(name);
+        ASSERT_TRUE(QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888)
+                        .save(path));
+
+        const ScanRun run = scan(QStringList{"corners", "--finder", "auto"} + row.flags + QStringList{path});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList fields = run.out.trimmed().split(' ');
+        ASSERT_EQ(fields.size(), 11) << run.out.toStdString();  // path, finder, status, 4 × (x, y)
+        EXPECT_EQ(fields[0], path);
+        EXPECT_EQ(fields[1], row.finder);
+        outline::Quad found;
+        for (int k = 0; k < 4; ++k)
+            found[k] = cv::Point2f(fields[3 + 2 * k].toFloat(), fields[4 + 2 * k].toFloat());
+        EXPECT_EQ(outline::OrderCorners(found), found);
+        const outline::Quad drawn = {scene.corners[0], scene.corners[1], scene.corners[2],
+                                     scene.corners[3]};
+        EXPECT_GE(outline::QuadIoU(found, drawn), 0.95);
+
+        if (row.item == scenes::DeskItem::Book) {
+            // The book library splits and flattens along that outline.
+            const QString pages = out.filePath("pages");
+            const ScanRun book = scan({"book", path, "-o", pages});
+            EXPECT_EQ(book.exitCode, 0) << book.err.toStdString();
+            EXPECT_EQ(filesIn(pages).size(), 2) << filesIn(pages).join(' ').toStdString();
+            for (const QString& file : filesIn(pages)) {
+                const QImage page(pages + "/" + file);
+                EXPECT_EQ(page.width(), int(0.71 * page.height())) << file.toStdString();
+                EXPECT_LT(page.height(), int(drawnHeight(drawn) * 1.05)) << file.toStdString();
+            }
+        } else {
+            // Without --finder the library's exact answer, as before.
+            const ScanRun plain = scan(QStringList{"corners"} + row.flags + QStringList{path});
+            EXPECT_EQ(plain.out.trimmed().split(' ').size(), 10) << plain.out.toStdString();
+            EXPECT_EQ(plain.out.section(' ', 1, 1), fields[2]);  // the same library status
+        }
+    }
 }
 
 TEST_F(ScanCli, EachBookFlagAlone) {

@@ -25,6 +25,7 @@
 
 #include "AppConfig.h"
 #include "CImagePreview.h"
+#include "FrameOutline.h"
 #include "CPreConfigBar.h"
 #include "QrRecord.h"
 #include "VelloraResources.h"
@@ -176,12 +177,13 @@ protected:
 
 TEST_F(SheetTab, TwoCodesFillTheBoxAndOneRecordOnTwoLines) {
     setBox(bar_->pChk_SheetRecordCode, true);
-    // The decoder lists the lower code first.
+    // The library's finder takes the whole desk for this sheet; cut along
+    // the second finder's outline, the decoder lists the upper code first.
     capture(twoCodePhoto("B2", "A1"));
-    EXPECT_EQ(bar_->pText_SheetCodes->toPlainText(), QStringLiteral("A1\nB2"));
+    EXPECT_EQ(bar_->pText_SheetCodes->toPlainText(), QStringLiteral("B2\nA1"));
     EXPECT_EQ(bar_->pText_SheetCodes->document()->blockCount(), 2);
     EXPECT_EQ(images(), QStringList{"IMG0000.png"});
-    EXPECT_EQ(records(), QStringList{"A1\nB2"});
+    EXPECT_EQ(records(), QStringList{"B2\nA1"});
     EXPECT_EQ(bar_->sheetState(), CPreConfigBar::StateIdle);
     EXPECT_FALSE(bar_->holdsWorkingCopy());
 }
@@ -242,10 +244,16 @@ TEST_F(SheetTab, EditedTextNamesTheFileOnSaveAndSecondSaveDoesNothing) {
     EXPECT_EQ(bar_->sheetState(), CPreConfigBar::StateIdle);
     EXPECT_FALSE(bar_->pTile_Sheet->hasImage());
     EXPECT_TRUE(bar_->pText_SheetCodes->toPlainText().isEmpty());
-    // The file holds the optimised cut-out sheet, unmarked and lossless.
+    // The file holds the optimised sheet cut along the outline the program
+    // uses (the library's finder takes the whole desk for this sheet),
+    // unmarked and lossless.
     ASSERT_TRUE(waitFor([&] { return saved_->count() == 1; }));
-    const QImage optimised = bar_->imageProcess().CutDocument(frame, true);
-    ASSERT_NE(optimised, bar_->imageProcess().CutDocument(frame, false));
+    CImageProcess& process = bar_->imageProcess();
+    const FrameOutline outline = FindFrameOutline(process, frame, OutlineTarget::Document);
+    ASSERT_TRUE(outline.found());
+    const QImage optimised = process.CutDocumentAlong(frame, outline.cutCorners, true);
+    ASSERT_NE(optimised, process.CutDocumentAlong(frame, outline.cutCorners, false));
+    ASSERT_LT(optimised.width(), frame.width() * 3 / 4);  // the sheet, not the desk
     EXPECT_EQ(QImage(saved_->at(0).at(0).toString()).convertToFormat(QImage::Format_RGB888), optimised);
 
     bar_->pText_SheetCodes->setPlainText(QStringLiteral("again"));

@@ -119,21 +119,30 @@ std::recursive_mutex& bookLibraryLock() {
 
 }  // namespace
 
-int CImageProcess::DetectBookCorners(const QImage& image, CornerQuad& left, CornerQuad& right) {
+int CImageProcess::DetectBookCorners(const QImage& image, CornerQuad& left, CornerQuad& right,
+                                     int* threshold) {
+    if (threshold) *threshold = 0;
     if (image.isNull() || api_.getBookCornerPoint == nullptr) return -1;
     const std::lock_guard<std::recursive_mutex> hold(bookLibraryLock());
     PixelBlock pixels = packRows(image);
     if (!pixels) return -1;
     bookParams_.v[0] = 0;
     bookParams_.v[1] = 1;
-    return api_.getBookCornerPoint(pixels.data.get(), image.width(), image.height(), &left, &right,
-                                   &bookParams_);
+    const int status = api_.getBookCornerPoint(pixels.data.get(), image.width(), image.height(),
+                                               &left, &right, &bookParams_);
+    if (threshold) *threshold = bookParams_.v[0];
+    return status;
 }
 
 QImage CImageProcess::CutDocument(const QImage& image, bool enhance) const {
     if (image.isNull() || api_.cutRequestedROI == nullptr) return {};
-    CornerQuad corners = DetectCorners(image, 0);
-    if (isEmptyQuad(corners)) return {};
+    return CutDocumentAlong(image, DetectCorners(image, 0), enhance);
+}
+
+QImage CImageProcess::CutDocumentAlong(const QImage& image, const CornerQuad& given,
+                                       bool enhance) const {
+    if (image.isNull() || api_.cutRequestedROI == nullptr || isEmptyQuad(given)) return {};
+    CornerQuad corners = given;
 
     PixelBlock pixels = packRows(image);
     PixelBlock result =
@@ -158,8 +167,13 @@ QImage CImageProcess::CutDocument(const QImage& image, bool enhance) const {
 
 QImage CImageProcess::CalibrateCard(const QImage& image, bool identify) const {
     if (image.isNull() || api_.calibrateIDCard == nullptr) return {};
-    CornerQuad corners = DetectCorners(image, 1);
-    if (isEmptyQuad(corners)) return {};
+    return CalibrateCardAlong(image, DetectCorners(image, 1), identify);
+}
+
+QImage CImageProcess::CalibrateCardAlong(const QImage& image, const CornerQuad& given,
+                                         bool identify) const {
+    if (image.isNull() || api_.calibrateIDCard == nullptr || isEmptyQuad(given)) return {};
+    CornerQuad corners = given;
 
     PixelBlock pixels = packRows(image);
     PixelBlock result =
@@ -192,9 +206,19 @@ int CImageProcess::SplitBook(const QImage& image, bool flatten, bool blackWhite,
     const std::lock_guard<std::recursive_mutex> hold(bookLibraryLock());
     CornerQuad leftQuad = {};
     CornerQuad rightQuad = {};
-    int status = DetectBookCorners(image, leftQuad, rightQuad);
+    int threshold = 0;
+    const int status = DetectBookCorners(image, leftQuad, rightQuad, &threshold);
     if (status < 0) return status;
+    return SplitBookAlong(image, leftQuad, rightQuad, threshold, flatten, blackWhite, left, right);
+}
 
+int CImageProcess::SplitBookAlong(const QImage& image, const CornerQuad& givenLeft,
+                                  const CornerQuad& givenRight, int threshold, bool flatten,
+                                  bool blackWhite, QImage* left, QImage* right) {
+    if (image.isNull() || api_.getSplitBook == nullptr) return -1;
+    const std::lock_guard<std::recursive_mutex> hold(bookLibraryLock());
+    CornerQuad leftQuad = givenLeft;
+    CornerQuad rightQuad = givenRight;
     // A page is at most as large as the frame's diagonal in either direction.
     const double diagonal = std::ceil(std::hypot(double(image.width()), double(image.height())));
     const size_t pageBytes = size_t(diagonal) * size_t(diagonal) * 3;
@@ -204,8 +228,8 @@ int CImageProcess::SplitBook(const QImage& image, bool flatten, bool blackWhite,
     if (!pixels || !leftPage || !rightPage) return -1;
     ImageBuffer leftOut = {leftPage.data.get(), image.width(), image.height()};
     ImageBuffer rightOut = {rightPage.data.get(), image.width(), image.height()};
-    status = api_.getSplitBook(pixels.data.get(), image.width(), image.height(), &leftOut,
-                               &rightOut, &leftQuad, &rightQuad, bookParams_.v[0]);
+    const int status = api_.getSplitBook(pixels.data.get(), image.width(), image.height(),
+                                         &leftOut, &rightOut, &leftQuad, &rightQuad, threshold);
     if (status <= 0) return status;
 
     if (flatten || blackWhite) {
@@ -222,7 +246,7 @@ int CImageProcess::SplitBook(const QImage& image, bool flatten, bool blackWhite,
             *page = PixelBlock::zeroed(std::max(flatBytes, size_t(1)));
             if (!*page) return 0;
             ImageBuffer flat = {page->data.get(), 0, 0};
-            if (api_.optimizeBook(copy.data.get(), out->width, out->height, &flat, bookParams_.v[0],
+            if (api_.optimizeBook(copy.data.get(), out->width, out->height, &flat, threshold,
                                   blackWhite ? 1 : 0) <= 0)
                 return 0;
             *out = flat;

@@ -62,19 +62,30 @@ public:
     // goes to *status when asked for (-1 without a call).
     CornerQuad DetectCorners(const QImage& image, int detectMode, int* status = nullptr) const;
     // Book outline with the gutter at the centre column; the library status.
-    int DetectBookCorners(const QImage& image, CornerQuad& left, CornerQuad& right);
+    // The page-mask threshold the split and the flattening take goes to
+    // *threshold when asked for (0 when the library did not compute one).
+    int DetectBookCorners(const QImage& image, CornerQuad& left, CornerQuad& right,
+                          int* threshold = nullptr);
 
     // Cut out and straightened document, optionally colour-optimised; null
     // image on any failure.
     QImage CutDocument(const QImage& image, bool enhance) const;
+    // The same along given corners (any slot order, as the detector's).
+    QImage CutDocumentAlong(const QImage& image, const CornerQuad& corners, bool enhance) const;
     // Straightened card trimmed by one pixel; identify turns it upright.
     QImage CalibrateCard(const QImage& image, bool identify) const;
+    // The same along given corners.
+    QImage CalibrateCardAlong(const QImage& image, const CornerQuad& corners, bool identify) const;
     // Front above back on a 2200 × 3110 page, from two image files.
     QImage ComposeCardPage(const QString& frontPath, const QString& backPath) const;
     // Left and right page of an open book, optionally flattened and in black
     // and white. Returns the split status (> 0 success); the pages are set only
     // on success.
     int SplitBook(const QImage& image, bool flatten, bool blackWhite, QImage* left, QImage* right);
+    // The same along given page quads (the book library's slots) and
+    // page-mask threshold.
+    int SplitBookAlong(const QImage& image, const CornerQuad& leftQuad, const CornerQuad& rightQuad,
+                       int threshold, bool flatten, bool blackWhite, QImage* left, QImage* right);
     // Black-and-white copy by the image library's adaptive threshold (window
     // of an eighth of the height), the same size as the input; null image on
     // failure or when the entry point is missing.

@@ -6,6 +6,7 @@
 
 #include "CImageProcess.h"
 #include "CQRCodeProcess.h"
+#include "FrameOutline.h"
 
 namespace {
 
@@ -15,6 +16,14 @@ constexpr int kPortraitFromRight = 620;
 constexpr int kPortraitFromBottom = 2440;
 constexpr int kPortraitWidth = 320;
 constexpr int kPortraitHeight = 240;
+
+// The document cut along the outline the program uses for the frame; null
+// when there is none.
+QImage cutDocument(CImageProcess& process, const QImage& frame, bool enhance) {
+    const FrameOutline outline = FindFrameOutline(process, frame, OutlineTarget::Document);
+    if (!outline.found()) return {};
+    return process.CutDocumentAlong(frame, outline.cutCorners, enhance);
+}
 
 }  // namespace
 
@@ -26,17 +35,19 @@ QImage TurnedImage(const QImage& image, int degrees) {
     return image.transformed(QTransform().rotate(angle), Qt::FastTransformation);
 }
 
-DocumentTiles MakeDocumentTiles(const CImageProcess& process, const QImage& frame) {
+DocumentTiles MakeDocumentTiles(CImageProcess& process, const QImage& frame) {
     DocumentTiles tiles;
     tiles.origin = frame.scaled(frame.width() / 4, frame.height() / 4, Qt::KeepAspectRatio,
                                 Qt::FastTransformation);
-    tiles.cut = process.CutDocument(tiles.origin, false);
+    const FrameOutline outline = FindFrameOutline(process, tiles.origin, OutlineTarget::Document);
+    if (!outline.found()) return tiles;
+    tiles.cut = process.CutDocumentAlong(tiles.origin, outline.cutCorners, false);
     if (!tiles.cut.isNull()) tiles.grey = CImageProcess::ToGrey(tiles.cut);
-    tiles.enhanced = process.CutDocument(tiles.origin, true);
+    tiles.enhanced = process.CutDocumentAlong(tiles.origin, outline.cutCorners, true);
     return tiles;
 }
 
-QImage MakeDocumentImage(const CImageProcess& process, const QImage& frame, DocumentImage kind,
+QImage MakeDocumentImage(CImageProcess& process, const QImage& frame, DocumentImage kind,
                          int angle) {
     QImage result;
     switch (kind) {
@@ -44,13 +55,13 @@ QImage MakeDocumentImage(const CImageProcess& process, const QImage& frame, Docu
         result = frame;
         break;
     case DocumentImage::Cut:
-        result = process.CutDocument(frame, false);
+        result = cutDocument(process, frame, false);
         break;
     case DocumentImage::Enhanced:
-        result = process.CutDocument(frame, true);
+        result = cutDocument(process, frame, true);
         break;
     case DocumentImage::Grey: {
-        const QImage cut = process.CutDocument(frame, false);
+        const QImage cut = cutDocument(process, frame, false);
         if (!cut.isNull()) result = CImageProcess::ToGrey(cut);
         break;
     }
@@ -58,8 +69,10 @@ QImage MakeDocumentImage(const CImageProcess& process, const QImage& frame, Docu
     return TurnedImage(result, angle);
 }
 
-QImage MakeCardSide(const CImageProcess& process, const QImage& frame, const CardOptions& options) {
-    return process.CalibrateCard(frame, options.identify);
+QImage MakeCardSide(CImageProcess& process, const QImage& frame, const CardOptions& options) {
+    const FrameOutline outline = FindFrameOutline(process, frame, OutlineTarget::Card);
+    if (!outline.found()) return {};
+    return process.CalibrateCardAlong(frame, outline.cutCorners, options.identify);
 }
 
 QImage MakeCardPage(const CImageProcess& process, const CardPageOptions& options) {
@@ -73,10 +86,10 @@ QImage MakeCardPage(const CImageProcess& process, const CardPageOptions& options
     return page;
 }
 
-SheetResult MakeSheet(const CImageProcess& process, CQRCodeProcess& reader, const QImage& frame,
+SheetResult MakeSheet(CImageProcess& process, CQRCodeProcess& reader, const QImage& frame,
                       const SheetOptions& options) {
     SheetResult result;
-    result.sheet = process.CutDocument(frame, options.optimise);
+    result.sheet = cutDocument(process, frame, options.optimise);
     if (result.sheet.isNull()) return result;
     reader.SetReaders(options.secondReader ? CQRCodeProcess::ZbarAndZxing : CQRCodeProcess::ZbarOnly);
     result.codes = reader.Decode(result.sheet);
@@ -85,7 +98,22 @@ SheetResult MakeSheet(const CImageProcess& process, CQRCodeProcess& reader, cons
 
 BookResult MakeBookPages(CImageProcess& process, const QImage& frame, const BookOptions& options) {
     BookResult result;
-    result.status = process.SplitBook(frame, options.flatten, options.blackWhite, &result.left,
-                                      &result.right);
+    const FrameOutline outline = FindFrameOutline(process, frame, OutlineTarget::Book);
+    if (!outline.found()) {
+        // The library's own failure, which says what to change.
+        result.status = outline.libraryStatus;
+        return result;
+    }
+    if (!outline.fromSecondFinder()) {
+        result.status = process.SplitBookAlong(frame, outline.leftPage, outline.rightPage,
+                                               outline.bookThreshold, options.flatten,
+                                               options.blackWhite, &result.left, &result.right);
+        return result;
+    }
+    int threshold = 0;
+    const QImage book = BookFrameForSplit(frame, outline.corners, &threshold);
+    result.status = process.SplitBookAlong(book, outline.leftPage, outline.rightPage, threshold,
+                                           options.flatten, options.blackWhite, &result.left,
+                                           &result.right);
     return result;
 }

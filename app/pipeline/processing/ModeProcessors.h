@@ -1,7 +1,9 @@
 // What the scanning modes make of a captured frame: plain functions on
 // images and an options record copied from the mode's boxes at capture
 // time. No widgets, no settings object and no files: they run on the
-// capture worker, and the mode bar shows or saves what they return.
+// capture worker, and the mode bar shows or saves what they return. The
+// document, card, sheet and book are cut along the outline FindFrameOutline
+// chooses for the frame.
 #pragma once
 
 #include <QImage>
@@ -23,14 +25,14 @@ struct DocumentTiles {
     QImage enhanced;
     QImage grey;
 };
-DocumentTiles MakeDocumentTiles(const CImageProcess& process, const QImage& frame);
+DocumentTiles MakeDocumentTiles(CImageProcess& process, const QImage& frame);
 
 // Which image a document save writes: the frame itself, the cut page, the
 // colour-optimised cut page or the grey cut page.
 enum class DocumentImage { Original, Cut, Enhanced, Grey };
 // The saved document at full size, turned by the settings' angle; null when
 // nothing was found.
-QImage MakeDocumentImage(const CImageProcess& process, const QImage& frame, DocumentImage kind,
+QImage MakeDocumentImage(CImageProcess& process, const QImage& frame, DocumentImage kind,
                          int angle);
 
 // ID-card mode: one side of the card, straightened and trimmed; with
@@ -38,7 +40,7 @@ QImage MakeDocumentImage(const CImageProcess& process, const QImage& frame, Docu
 struct CardOptions {
     bool identify = false;
 };
-QImage MakeCardSide(const CImageProcess& process, const QImage& frame, const CardOptions& options);
+QImage MakeCardSide(CImageProcess& process, const QImage& frame, const CardOptions& options);
 
 // ID-card mode: both sides on one page, front above back, read from the
 // sides' image files (the sides wait in files between capture and save). A
@@ -61,7 +63,7 @@ struct SheetResult {
     QImage sheet;
     QStringList codes;
 };
-SheetResult MakeSheet(const CImageProcess& process, CQRCodeProcess& reader, const QImage& frame,
+SheetResult MakeSheet(CImageProcess& process, CQRCodeProcess& reader, const QImage& frame,
                       const SheetOptions& options);
 
 // Book mode: the left and right page of an open book.

@@ -76,6 +76,8 @@ public:
     // The two book outlines; setting them clears the document outline.
     void setBookOutlines(const CornerQuad& outer, const CornerQuad& inner);
     bool hasBookOutlines() const;
+    CornerQuad bookOuter() const { return m_bookOuter; }
+    CornerQuad bookInner() const { return m_bookInner; }
     void clearOutlines();
 
     double zoomOffset() const { return m_zoomOffset; }

@@ -13,6 +13,7 @@
 #include <QStyleOption>
 
 #include "CImageProcess.h"
+#include "FrameOutline.h"
 #include "StyleSheet.h"
 
 // What one search found, for the mode and turn it was made in.
@@ -72,10 +73,17 @@ void CCameraPreview::setProcessing(CImageProcess* processing) {
         setDetectors(CornerDetector(), BookDetector());
         return;
     }
+    // The outline a capture would cut along, found the same way.
     setDetectors(
-        [processing](const QImage& frame, int detectMode) { return processing->DetectCorners(frame, detectMode); },
+        [processing](const QImage& frame, int detectMode) {
+            const OutlineTarget target = detectMode == 1 ? OutlineTarget::Card : OutlineTarget::Document;
+            return FindFrameOutline(*processing, frame, target).cutCorners;
+        },
         [processing](const QImage& frame, CornerQuad& outer, CornerQuad& inner) {
-            return processing->DetectBookCorners(frame, outer, inner);
+            const FrameOutline outline = FindFrameOutline(*processing, frame, OutlineTarget::Book);
+            outer = outline.leftPage;
+            inner = outline.rightPage;
+            return outline.found() ? 1 : outline.libraryStatus;
         });
 }
 
