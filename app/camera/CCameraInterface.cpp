@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMetaMethod>
-#include <QMutexLocker>
 
 #include <cstring>
 
@@ -329,7 +328,7 @@ bool CCameraInterface::RequestFrame(FramePreparer prepare) {
         if (!ready.frame.isNull() && prepare) ready.prepared = prepare(ready.frame);
         bool announce = false;
         if (!ready.frame.isNull()) {
-            QMutexLocker lock(&readyLock_);
+            std::lock_guard<std::mutex> lock(readyLock_);
             if (!ready_.frame.isNull()) {
                 ++framesReplaced_;
             } else {
@@ -346,7 +345,7 @@ bool CCameraInterface::RequestFrame(FramePreparer prepare) {
 bool CCameraInterface::TakeFrame(QImage* prepared) {
     ReadyFrame ready;
     {
-        QMutexLocker lock(&readyLock_);
+        std::lock_guard<std::mutex> lock(readyLock_);
         std::swap(ready, ready_);
     }
     if (ready.frame.isNull() || !running_) return false;
@@ -360,7 +359,7 @@ bool CCameraInterface::TakeFrame(QImage* prepared) {
 }
 
 void CCameraInterface::dropReadyFrame() {
-    QMutexLocker lock(&readyLock_);
+    std::lock_guard<std::mutex> lock(readyLock_);
     ready_ = ReadyFrame();
 }
 

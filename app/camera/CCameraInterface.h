@@ -7,7 +7,6 @@
 
 #include <QImage>
 #include <QLibrary>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -16,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "CameraThread.h"
 #include "ZELK_CamCtl.h"
@@ -219,7 +219,7 @@ private:
         QImage prepared;
         quint64 request = 0;
     };
-    QMutex readyLock_;
+    std::mutex readyLock_;
     ReadyFrame ready_;  // guarded by readyLock_
 
     // Last: it is joined before the members its work uses go.
