@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -249,7 +252,7 @@ TEST(CCameraInterface, OddRowLengthArrivesWithoutShear) {
     }
 }
 
-TEST(CCameraInterface, PhotoRequestDeliversOneDeepCopyOfTheNextFrame) {
+TEST(CCameraInterface, PhotoRequestDeliversTheNextFrameWhichLaterFramesLeaveAlone) {
     camtest::TempDir dir;
     camtest::installManifest(dir, {solidCamera("photo", {{"YUY2", 40, 30}}, {30, 120, 220})});
 
@@ -275,12 +278,16 @@ TEST(CCameraInterface, PhotoRequestDeliversOneDeepCopyOfTheNextFrame) {
     ASSERT_EQ(photos.size(), 1u);
     const QImage& photo = *photos.front();
     EXPECT_EQ(photo, *frame);
-    EXPECT_NE(photo.constBits(), frame->constBits());
+    // The photo shares the frame's pixels: nothing is copied to hand it on.
+    EXPECT_EQ(photo.constBits(), frame->constBits());
     EXPECT_TRUE(near(photo.pixel(5, 5), qRgb(220, 120, 30)));
 
-    // Later frames bring no photo, and overwriting the current frame leaves
-    // the photo as it was.
+    // Later frames bring no photo, and neither they nor writing into the
+    // current frame change the photo.
     ASSERT_NE(waitForFrame(camera), nullptr);
+    EXPECT_NE(photo.constBits(), camera.LastFrame().constBits());
+    frame = waitForFrame(camera);
+    ASSERT_NE(frame, nullptr);
     frame->fill(Qt::black);
     EXPECT_EQ(photos.size(), 1u);
     EXPECT_TRUE(near(photo.pixel(39, 29), qRgb(220, 120, 30)));
@@ -289,6 +296,161 @@ TEST(CCameraInterface, PhotoRequestDeliversOneDeepCopyOfTheNextFrame) {
     EXPECT_EQ(camera.RequestPhoto(), 1);
     EXPECT_GT(camera.Stop(), 0);
     EXPECT_FALSE(camera.PhotoPending());
+}
+
+// A camera started with counter images: each frame is one grey level, which
+// names its sample (counterIndex).
+struct CounterCamera {
+    explicit CounterCamera(int width = 48, int height = 36) {
+        camtest::VirtualCamera cam;
+        cam.name = "Counter Camera";
+        cam.capabilities = {{"YUY2", width, height}};
+        cam.source = camtest::writeCounterImages(dir, "counter", 12);
+        cam.fps = 200;
+        camtest::installManifest(dir, {cam});
+        opened = std::make_unique<OpenedCamera>();
+        if (opened->loaded != CCameraInterface::Loaded || opened->names.isEmpty()) return;
+        opened->camera.Resolutions(0);
+        started = opened->camera.Start(0, width, height, 2) > 0;
+    }
+    CCameraInterface& camera() { return opened->camera; }
+    camtest::TempDir dir;
+    std::unique_ptr<OpenedCamera> opened;
+    bool started = false;
+};
+
+// Counts FrameReady where it is sent (the camera thread): this test program
+// runs no event loop.
+struct ReadyCounter {
+    explicit ReadyCounter(CCameraInterface& camera) {
+        QObject::connect(&camera, &CCameraInterface::FrameReady, &camera, [this] { ++count; },
+                         Qt::DirectConnection);
+    }
+    std::atomic<int> count{0};
+};
+
+// Requests one frame and takes it once it is ready (a fetch that found no
+// frame is asked for again); no other fetch is on its way afterwards.
+bool fetchOne(CCameraInterface& camera, QImage* prepared = nullptr) {
+    const auto half = [](const QImage& frame) { return frame.scaled(frame.size() / 2); };
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        if (!camtest::waitFor([&] { return camera.RequestFrame(half); })) return false;
+        if (camtest::waitFor([&] { return camera.TakeFrame(prepared); }, std::chrono::milliseconds(500)))
+            return true;
+    }
+    return false;
+}
+
+// A frame is fetched and prepared on the camera thread; while one is on its
+// way no other is asked for, and a frame nobody took is replaced by the next
+// one, announced once.
+TEST(CCameraInterface, RequestedFramesNeverQueueUp) {
+    CounterCamera counter;
+    ASSERT_TRUE(counter.started);
+    CCameraInterface& camera = counter.camera();
+    ASSERT_TRUE(fetchOne(camera));  // the stream delivers
+
+    ReadyCounter ready(camera);
+    QSemaphore entered, release;
+    std::atomic<int> prepares{0};
+    const auto held = [&](const QImage& frame) {
+        ++prepares;
+        entered.release();
+        release.acquire();
+        return frame.scaled(frame.size() / 2);
+    };
+    ASSERT_TRUE(camtest::waitFor([&] { return camera.RequestFrame(held); }));
+    ASSERT_TRUE(entered.tryAcquire(1, 30000));
+    // Still on its way: further requests ask for nothing.
+    EXPECT_FALSE(camera.RequestFrame(held));
+    EXPECT_FALSE(camera.RequestFrame(held));
+    EXPECT_FALSE(camera.TakeFrame());
+    release.release();
+    ASSERT_TRUE(camtest::waitFor([&] { return ready.count == 1; }));
+
+    // A second frame before the first is taken replaces it, unannounced.
+    ASSERT_TRUE(camtest::waitFor([&] {
+        if (camera.FramesReplaced() > 0) return true;
+        if (camera.RequestFrame(held)) {
+            entered.tryAcquire(1, 30000);
+            release.release();
+        }
+        return false;
+    }));
+    EXPECT_EQ(camera.FramesReplaced(), 1u);
+    EXPECT_EQ(ready.count, 1);
+    EXPECT_EQ(prepares, 2);
+
+    QImage prepared;
+    ASSERT_TRUE(camera.TakeFrame(&prepared));
+    EXPECT_EQ(prepared.size(), QSize(24, 18));
+    EXPECT_EQ(camera.LastFrame().size(), QSize(48, 36));
+    EXPECT_EQ(prepared.pixel(3, 3), camera.LastFrame().scaled(24, 18).pixel(3, 3));
+    EXPECT_FALSE(camera.TakeFrame());
+}
+
+// A photo asked for while a frame is on its way comes from the frame asked
+// for after it, as the same pixels the preview gets.
+TEST(CCameraInterface, PhotoComesFromAFrameRequestedAfterIt) {
+    CounterCamera counter;
+    ASSERT_TRUE(counter.started);
+    CCameraInterface& camera = counter.camera();
+    std::vector<std::unique_ptr<QImage>> photos;
+    QObject::connect(&camera, &CCameraInterface::OnTakePhoto,
+                     [&](QImage* image) { photos.emplace_back(image); });
+    ASSERT_TRUE(fetchOne(camera));
+
+    QSemaphore entered, release;
+    ASSERT_TRUE(camtest::waitFor([&] {
+        return camera.RequestFrame([&](const QImage& frame) {
+            entered.release();
+            release.acquire();
+            return frame;
+        });
+    }));
+    ASSERT_TRUE(entered.tryAcquire(1, 30000));
+    EXPECT_EQ(camera.RequestPhoto(), 1);
+    release.release();
+    ASSERT_TRUE(camtest::waitFor([&] { return camera.TakeFrame(); }));
+    EXPECT_TRUE(photos.empty());
+    EXPECT_TRUE(camera.PhotoPending());
+
+    ASSERT_TRUE(fetchOne(camera));
+    ASSERT_EQ(photos.size(), 1u);
+    EXPECT_FALSE(camera.PhotoPending());
+    EXPECT_EQ(photos.front()->constBits(), camera.LastFrame().constBits());
+}
+
+// Frames are recycled only once nobody holds them: frames kept aside keep
+// their pixels while many more are fetched; a stop drops the frame nobody
+// took.
+TEST(CCameraInterface, HeldFramesAreNeverWrittenAgain) {
+    CounterCamera counter;
+    ASSERT_TRUE(counter.started);
+    CCameraInterface& camera = counter.camera();
+    // Frames of four different samples kept aside (a rewrite would show as
+    // another sample's grey), then many more frames fetched while they are
+    // held.
+    std::vector<QImage> kept, copies;
+    std::vector<int> samples;
+    for (int i = 0; i < 400 && kept.size() < 4; ++i) {
+        ASSERT_TRUE(fetchOne(camera));
+        const int sample = camtest::counterIndex(qRed(camera.LastFrame().pixel(10, 10)));
+        if (std::find(samples.begin(), samples.end(), sample) != samples.end()) continue;
+        samples.push_back(sample);
+        kept.push_back(camera.LastFrame());
+        copies.push_back(camera.LastFrame().copy());
+    }
+    ASSERT_EQ(kept.size(), 4u);
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(fetchOne(camera));
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], copies[i]) << "frame " << i;
+
+    ReadyCounter ready(camera);
+    ASSERT_TRUE(camtest::waitFor([&] { return camera.RequestFrame(); }));
+    ASSERT_TRUE(camtest::waitFor([&] { return ready.count > 0; }));
+    EXPECT_GT(camera.Stop(), 0);
+    EXPECT_FALSE(camera.TakeFrame());
+    EXPECT_FALSE(camera.RequestFrame());
 }
 
 // Each role loads its own copy of the library: both start (a shared copy

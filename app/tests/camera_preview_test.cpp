@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "CCamLabel.h"
@@ -265,6 +266,56 @@ TEST_F(CamLabelTest, TurnedDocumentOutlineLandsOnTheTurnedPicture) {
               20);
     EXPECT_EQ(countNear(screen, QRect(0, 0, mark.left() - 5, 600), accent, 120), 0);
 }
+
+// --- pictures made off the GUI thread ---------------------------------------
+
+// A picture made for the label's view is shown as it is; one made for a view
+// the label no longer has (another size, zoom, turn or overlay) is made again,
+// so the label shows what it would have made itself.
+struct MadeForCase {
+    const char* name;
+    QSize label;
+    double zoomOffset;
+    int rotation;
+    int overlayKind;
+};
+
+class MadeForTest : public CamLabelTest, public ::testing::WithParamInterface<MadeForCase> {};
+
+TEST_P(MadeForTest, ShowsOnlyAPictureMadeForItsView) {
+    const MadeForCase c = GetParam();
+    QImage frame = filledFrame(QSize(1600, 1200), Qt::black);
+    QPainter(&frame).fillRect(QRect(100, 100, 400, 200), Qt::red);
+    label.setRotation(1);
+    label.setOverlayKind(camlabel::DocumentOverlay);
+
+    CCamLabel own;
+    own.resize(kLabelSize);
+    own.setRotation(1);
+    own.setOverlayKind(camlabel::DocumentOverlay);
+    own.setImage(frame);
+    const QImage expected = own.pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(expected.isNull());
+
+    const camlabel::View view{c.label, c.zoomOffset, c.rotation, c.overlayKind};
+    const QImage made = camlabel::shownPicture(frame, view);
+    camlabel::View read;
+    ASSERT_TRUE(camlabel::shownView(made, &read));
+    EXPECT_TRUE(read == view);
+    label.setImage(frame, made);
+    const QImage shown = label.pixmap(Qt::ReturnByValue).toImage();
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    EXPECT_DOUBLE_EQ(label.scale(), own.scale());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, MadeForTest,
+    ::testing::Values(MadeForCase{"same", kLabelSize, 0.0, 1, camlabel::DocumentOverlay},
+                      MadeForCase{"smaller", QSize(400, 300), 0.0, 1, camlabel::DocumentOverlay},
+                      MadeForCase{"zoomed", kLabelSize, -0.4, 1, camlabel::DocumentOverlay},
+                      MadeForCase{"turnedOtherWay", kLabelSize, 0.0, 3, camlabel::DocumentOverlay},
+                      MadeForCase{"sheet", kLabelSize, 0.0, 1, camlabel::SheetOverlay}),
+    [](const ::testing::TestParamInfo<MadeForCase>& info) { return std::string(info.param.name); });
 
 // --- wheel zoom -----------------------------------------------------------
 

@@ -13,10 +13,10 @@
 //
 // Times taken for each capture (ms from a common clock):
 //   t0  the Space key is sent to the window;
-//   t1  start of the poll tick that fetched the photo's frame;
-//   ta  the photo's copy is handed out by the camera binding (inside t1's
-//       tick, right after the frame was fetched);
-//   t2  the poll tick returns (the mode's processing ran inside it);
+//   t1  start of the photo tick: the GUI thread's showing of the frame that
+//       became the photo (fetched on the camera thread before);
+//   ta  the photo is handed out by the camera binding (inside t1's tick);
+//   t2  the photo tick returns (the mode's processing was handed on in it);
 //   tc  (id) the Save button is clicked;
 //   t3  the window has reported the last of the capture's files as saved.
 // Parts: wait for the tick = t1 - t0, fetch = ta - t1, photo tick = t2 - t1,
@@ -52,6 +52,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "demo_manifest.h"
@@ -160,10 +161,16 @@ public:
     Bench(MainWindow& window, int stallInterval) : window_(window) {
         camera_ = window.camera();
         modeBar_ = window.modeBar();
-        // The poll timer drives the window's own GetFrameBuffer, timed around it.
+        // The poll timer drives the window's own GetFrameBuffer (which asks
+        // the camera thread for a frame) and the camera's FrameReady its own
+        // showReadyFrame (which shows the frame and hands on a photo); each
+        // is timed around the call.
         QTimer* poll = window.framePollTimer();
         QObject::disconnect(poll, &QTimer::timeout, &window, &MainWindow::GetFrameBuffer);
-        QObject::connect(poll, &QTimer::timeout, [this] { tick(); });
+        QObject::connect(poll, &QTimer::timeout, [this] { tick([this] { window_.GetFrameBuffer(); }); });
+        QObject::disconnect(camera_, &CCameraInterface::FrameReady, &window, &MainWindow::showReadyFrame);
+        QObject::connect(camera_, &CCameraInterface::FrameReady, &window,
+                         [this] { tick([this] { window_.showReadyFrame(); }); });
         // The photo as the camera binding hands it out, before the window's
         // own handler (connected again after this one, in the same order).
         QObject::disconnect(camera_, &CCameraInterface::OnTakePhoto, &window, &MainWindow::Handle_GotTakePhoto);
@@ -255,14 +262,14 @@ public:
 private:
     enum Phase { Idle, Waiting, Writing };
 
-    void tick() {
+    void tick(const std::function<void()>& step) {
         const bool photo = camera_->PhotoPending();
         const double start = now();
-        window_.GetFrameBuffer();
+        step();
         const double end = now();
         if (phase_ != Idle) current_.longestTick = std::max(current_.longestTick, end - start);
-        // The photo tick: the one whose fetched frame became the photo (a
-        // tick that found no new frame leaves the photo pending).
+        // The photo tick: the showing of the frame that became the photo (a
+        // frame asked for before the photo leaves it pending).
         if (photo && !camera_->PhotoPending() && phase_ == Waiting) {
             current_.t1 = start;
             current_.t2 = end;

@@ -4,8 +4,10 @@
 //      fast as the binding allows (no window);
 //   2. the real window, its preview opened in that format through the
 //      settings zone's lists: frames shown per second and the GUI-thread time
-//      of each poll tick, with the corner detection of every third frame and
-//      with detection switched off.
+//      of each poll tick (which asks the camera's thread for a frame) and of
+//      each frame's showing (when the camera's thread has fetched it and made
+//      its picture), with the corner detection of every third frame and with
+//      detection switched off.
 // The window polls MJPG streams every 60 ms and YUY2 streams every 800 ms;
 // the table's "poll" column gives the interval each row ran with.
 // The measuring camera shows the demo scenes, one sample each, every scene
@@ -95,18 +97,16 @@ struct WindowFigures {
     Stats ticks, plain, detecting, paint, detect;
 };
 
-// Phase 2: the real window, its poll timer driving its own GetFrameBuffer;
-// each tick is timed around that call.
+// Phase 2: the real window, its poll timer driving its own GetFrameBuffer
+// and the camera's FrameReady its own showReadyFrame; each call is timed.
 WindowFigures measureWindow(MainWindow& window, bool detection, int seconds) {
     WindowFigures figures;
     CCameraPreview* preview = window.preview();
-    bool detectedThisTick = false;
     std::vector<double> detectMs;
     CImageProcess* processing = window.imageProcess();
     if (detection) {
         preview->setDetectors(
             [&](const QImage& frame, int mode) {
-                detectedThisTick = true;
                 QElapsedTimer clock;
                 clock.start();
                 const CornerQuad quad = processing->DetectCorners(frame, mode);
@@ -114,7 +114,6 @@ WindowFigures measureWindow(MainWindow& window, bool detection, int seconds) {
                 return quad;
             },
             [&](const QImage& frame, CornerQuad& outer, CornerQuad& inner) {
-                detectedThisTick = true;
                 return processing->DetectBookCorners(frame, outer, inner);
             });
     } else {
@@ -142,18 +141,28 @@ WindowFigures measureWindow(MainWindow& window, bool detection, int seconds) {
     // ticks the phase's length would understate them).
     double firstCoded = 0, lastCoded = 0;
     QTimer* poll = window.framePollTimer();
+    CCameraInterface* camera = window.camera();
     QObject::disconnect(poll, &QTimer::timeout, &window, &MainWindow::GetFrameBuffer);
+    QObject::disconnect(camera, &CCameraInterface::FrameReady, &window, &MainWindow::showReadyFrame);
     QElapsedTimer total;
     const auto connection = QObject::connect(poll, &QTimer::timeout, [&] {
-        detectedThisTick = false;
         QElapsedTimer tick;
         tick.start();
         window.GetFrameBuffer();
-        const double ms = tick.nsecsElapsed() / 1e6;
         ++ticks;
-        all.push_back(ms);
-        (detectedThisTick ? detecting : plain).push_back(ms);
-        const int code = sampleCode(window.camera()->LastFrame());
+        all.push_back(tick.nsecsElapsed() / 1e6);
+    });
+    const auto shownConnection = QObject::connect(camera, &CCameraInterface::FrameReady, &window, [&] {
+        const bool wasDetecting = preview->detecting();
+        const qint64 before = camera->LastFrame().cacheKey();
+        QElapsedTimer tick;
+        tick.start();
+        window.showReadyFrame();
+        const double ms = tick.nsecsElapsed() / 1e6;
+        if (camera->LastFrame().cacheKey() == before) return;
+        // The frames that handed a search to the detection worker.
+        (!wasDetecting && preview->detecting() ? detecting : plain).push_back(ms);
+        const int code = sampleCode(camera->LastFrame());
         if (code >= 0) {
             if (lastCode >= 0) {
                 const int advanced = samplesBetween(lastCode, code);
@@ -171,7 +180,9 @@ WindowFigures measureWindow(MainWindow& window, bool detection, int seconds) {
     while (total.elapsed() < seconds * 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
     const double elapsed = total.elapsed() / 1000.0;
     QObject::disconnect(connection);
+    QObject::disconnect(shownConnection);
     QObject::connect(poll, &QTimer::timeout, &window, &MainWindow::GetFrameBuffer);
+    QObject::connect(camera, &CCameraInterface::FrameReady, &window, &MainWindow::showReadyFrame);
     preview->label()->removeEventFilter(&paintTimer);
     preview->setProcessing(processing);  // the window's own detectors again
 
@@ -198,10 +209,12 @@ void print(const char* title, const WindowFigures& f, const LibraryFigures& libr
                 f.samplesPerSecond);
     std::printf("  new frames shown per second    %6.2f  (%.2f x min(handed out, ticks))\n", f.shownPerSecond,
                 showable > 0 ? f.shownPerSecond / showable : 0.0);
-    std::printf("  tick without detection         median %6.2f ms  max %6.2f ms  (%d ticks)\n", f.plain.median,
+    std::printf("  poll tick (frame request)      median %6.2f ms  max %6.2f ms  (%d ticks)\n", f.ticks.median,
+                f.ticks.worst, f.ticks.count);
+    std::printf("  showing without detection      median %6.2f ms  max %6.2f ms  (%d frames)\n", f.plain.median,
                 f.plain.worst, f.plain.count);
     if (f.detecting.count > 0) {
-        std::printf("  tick with detection            median %6.2f ms  max %6.2f ms  (%d ticks)\n",
+        std::printf("  showing with detection         median %6.2f ms  max %6.2f ms  (%d frames)\n",
                     f.detecting.median, f.detecting.worst, f.detecting.count);
         std::printf("    of which the detector call   median %6.2f ms  max %6.2f ms\n", f.detect.median,
                     f.detect.worst);
@@ -267,7 +280,7 @@ void printTable(const std::vector<Row>& rows, int seconds) {
     std::printf("\nDemo document camera, %d frames/s nominal, %d s per phase; window on the real MainWindow\n",
                 kCameraFps, seconds);
     std::printf("%-4s %-9s %5s %7s %7s %7s %7s %7s %7s %15s %15s %15s\n", "fmt", "size", "poll", "camera",
-                "library", "library", "window", "shown/s", "shown/s", "tick ms", "detect tick ms", "paint ms");
+                "library", "library", "window", "shown/s", "shown/s", "tick ms", "show+detect ms", "paint ms");
     std::printf("%-4s %-9s %5s %7s %7s %7s %7s %7s %7s %15s %15s %15s\n", "", "", "ms", "samp/s", "new/s",
                 "1st ms", "ticks/s", "det on", "det off", "median / max", "median / max", "median / max");
     for (const Row& r : rows) {
@@ -285,7 +298,8 @@ void printTable(const std::vector<Row>& rows, int seconds) {
     std::printf("camera samp/s: the camera's samples per second seen by the window (detection on); library new/s:\n"
                 "the library alone, no window; library 1st ms: its start to its first frame (the demo camera\n"
                 "makes its samples for the size first); tick ms: GetFrameBuffer per poll tick with detection on (every\n"
-                "third frame), detect tick: the ticks that ran the detector; paint: the preview label's paints.\n"
+                "third frame; it asks the camera thread for a frame); show+detect: showReadyFrame for the frames\n"
+                "that started the detector (which runs on a worker); paint: the preview label's paints.\n"
                 "The window polls MJPG every 60 ms and YUY2 every 800 ms (poll column), so a YUY2 preview shows\n"
                 "at most 1.25 frames per second by design.\n");
 }

@@ -184,8 +184,8 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain, double mainM
     if (window.windowHandle() != nullptr) window.windowHandle()->installEventFilter(&exposeWatch);
 
     // The window builds its camera binding and poll timer on its first
-    // event-loop pass; a probe hooks the poll timer as soon as it exists,
-    // after the window's own GetFrameBuffer.
+    // event-loop pass; a probe hooks the camera's FrameReady as soon as the
+    // poll runs, after the window's own showReadyFrame.
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(1);
@@ -194,7 +194,7 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain, double mainM
         if (poll == nullptr || !poll->isActive() || !window.previewRunning()) return;
         tOpened = now();
         probe.stop();
-        QObject::connect(poll, &QTimer::timeout, [&] {
+        QObject::connect(window.camera(), &CCameraInterface::FrameReady, &window, [&] {
             if (tFrame >= 0 || window.camera() == nullptr || window.camera()->LastFrame().isNull()) return;
             tFrame = now();
             frameSize = QString("%1x%2").arg(window.camera()->LastFrame().width())

@@ -64,7 +64,8 @@ CCameraInterface::CCameraInterface(const QString& programDir, QObject* parent)
       frameBuffer_(new unsigned char[kFrameBufferBytes]) {}
 
 // The library stays loaded: QLibrary does not unload on destruction, and a
-// running camera may still deliver into it.
+// running camera may still deliver into it. The camera thread finishes the
+// fetch on its way before the members it uses go.
 CCameraInterface::~CCameraInterface() = default;
 
 QString CCameraInterface::LibraryPath(const QString& programDir, Role role) {
@@ -126,7 +127,7 @@ int CCameraInterface::Initialise() {
     }
     std::memset(devices_, 0, sizeof devices_);
     initRecord_ = CameraInitConfig{1, 0, nullptr};
-    return api_.init(&initRecord_);
+    return thread_.call([this] { return api_.init(&initRecord_); });
 }
 
 QStringList CCameraInterface::DeviceNames() {
@@ -136,7 +137,7 @@ QStringList CCameraInterface::DeviceNames() {
         return names;
     }
     deviceCount_ = 0;
-    const int n = api_.getDeviceList(devices_, kMaxDevices);
+    const int n = thread_.call([this] { return api_.getDeviceList(devices_, kMaxDevices); });
     if (n < 0) return names;
     deviceCount_ = qMin(n, kMaxDevices);
     for (int i = 0; i < deviceCount_; ++i) {
@@ -154,7 +155,8 @@ QStringList CCameraInterface::Resolutions(int device) {
         qDebug("%s", kNoGetResolutionList);
         return texts;
     }
-    const int n = api_.getResolutionList(device, resolutions_, kMaxResolutions);
+    const int n = thread_.call(
+        [this, device] { return api_.getResolutionList(device, resolutions_, kMaxResolutions); });
     if (n < 0) {
         qDebug() << "Fail to get Resolution";
         return texts;
@@ -204,8 +206,9 @@ int CCameraInterface::Start(int device, int width, int height, int format) {
         return -1;
     }
     // Bound whenever StartPreview is: it resolves after it in the same load.
-    if (api_.bgr2rgb != nullptr) api_.bgr2rgb(1);
+    if (api_.bgr2rgb != nullptr) thread_.call([this] { return api_.bgr2rgb(1); });
     photoPending_ = false;
+    dropReadyFrame();
     running_ = false;
     currentDevice_ = -1;
 
@@ -225,8 +228,8 @@ int CCameraInterface::Start(int device, int width, int height, int format) {
         return -1;
     }
 
-    const int r = api_.startPreview(device, index);
-    if (api_.getCameraStatus != nullptr) qDebug() << "Test!!!!!!!!!!!!!:" << api_.getCameraStatus();
+    const int r = thread_.call([this, device, index] { return api_.startPreview(device, index); });
+    if (api_.getCameraStatus != nullptr) qDebug() << "Test!!!!!!!!!!!!!:" << Status();
     if (r > 0) {
         running_ = true;
         currentDevice_ = device;
@@ -235,7 +238,8 @@ int CCameraInterface::Start(int device, int width, int height, int format) {
 }
 
 int CCameraInterface::Status() {
-    return api_.getCameraStatus != nullptr ? api_.getCameraStatus() : -1;
+    if (api_.getCameraStatus == nullptr) return -1;
+    return thread_.call([this] { return api_.getCameraStatus(); });
 }
 
 int CCameraInterface::Stop() {
@@ -244,7 +248,15 @@ int CCameraInterface::Stop() {
         return -1;
     }
     photoPending_ = false;
-    const int r = api_.stopPreview();
+    // A fetch on its way ends before the stop: both run on the camera
+    // thread, in the order they were asked for. The recycled frames go with
+    // the stream.
+    const int r = thread_.call([this] {
+        const int stopped = api_.stopPreview();
+        for (QImage& frame : recycled_) frame = QImage();
+        return stopped;
+    });
+    dropReadyFrame();
     if (r > 0) {
         running_ = false;
         currentDevice_ = -1;
@@ -254,6 +266,17 @@ int CCameraInterface::Stop() {
 
 QImage* CCameraInterface::CurrentFrame() {
     if (api_.queryFrame == nullptr || !running_) return nullptr;
+    const QImage frame = thread_.call([this] { return fetchFrame(); });
+    if (frame.isNull()) return nullptr;
+    currentFrame_ = frame;
+    if (photoPending_) {
+        photoPending_ = false;
+        sendPhoto();
+    }
+    return &currentFrame_;
+}
+
+QImage CCameraInterface::fetchFrame() {
     int32_t w = 0, h = 0, bytes = 0;
     const int r = api_.queryFrame(frameBuffer_.get(), &w, &h, &bytes);
     // A frame is w × h × 3 packed bytes; one that claims more than the
@@ -262,34 +285,84 @@ QImage* CCameraInterface::CurrentFrame() {
     if (r <= 0 || w <= 0 || h < 1 || bytes < 1 || frameBytes > kFrameBufferBytes ||
         quint64(bytes) < frameBytes) {
         qDebug() << "Can not query frame:" << r;
-        return nullptr;
+        return QImage();
     }
-    frameWidth_ = w;
-    frameHeight_ = h;
-    frameBytes_ = bytes;
-
-    if (currentFrame_.width() != w || currentFrame_.height() != h ||
-        currentFrame_.format() != QImage::Format_RGB888)
-        currentFrame_ = QImage(w, h, QImage::Format_RGB888);
-    if (currentFrame_.isNull()) return nullptr;
+    QImage& image = recycledFrame(w, h);
+    if (image.isNull()) return QImage();
 
     // The library's rows are packed; the image's rows are padded to a
-    // multiple of 4 bytes, so one block copy would shear odd widths.
+    // multiple of 4 bytes, so one block copy would shear odd widths. Nobody
+    // else holds the image: writing it copies nothing.
     const std::size_t rowBytes = std::size_t(w) * 3;
     const unsigned char* src = frameBuffer_.get();
     for (int y = 0; y < h; ++y, src += rowBytes)
-        std::memcpy(currentFrame_.scanLine(y), src, rowBytes);
+        std::memcpy(image.scanLine(y), src, rowBytes);
+    return image;
+}
 
-    if (photoPending_) {
+QImage& CCameraInterface::recycledFrame(int width, int height) {
+    const QSize size(width, height);
+    for (QImage& frame : recycled_) {
+        if (frame.size() == size && frame.format() == QImage::Format_RGB888 && frame.isDetached())
+            return frame;
+    }
+    // All still shared (shown, being saved, waiting to be taken): a new one
+    // takes the place of the oldest, whose holders keep theirs.
+    QImage& slot = recycled_[nextRecycled_];
+    nextRecycled_ = (nextRecycled_ + 1) % kRecycledFrames;
+    slot = QImage(width, height, QImage::Format_RGB888);
+    return slot;
+}
+
+bool CCameraInterface::RequestFrame(FramePreparer prepare) {
+    if (api_.queryFrame == nullptr || !running_) return false;
+    if (fetching_.exchange(true)) return false;
+    const quint64 request = ++requests_;
+    thread_.post([this, request, prepare = std::move(prepare)] {
+        ReadyFrame ready;
+        ready.frame = fetchFrame();
+        ready.request = request;
+        if (!ready.frame.isNull() && prepare) ready.prepared = prepare(ready.frame);
+        bool announce = false;
+        if (!ready.frame.isNull()) {
+            std::lock_guard<std::mutex> lock(readyLock_);
+            if (!ready_.frame.isNull()) {
+                ++framesReplaced_;
+            } else {
+                announce = true;
+            }
+            ready_ = std::move(ready);
+        }
+        fetching_ = false;
+        if (announce) emit FrameReady();
+    });
+    return true;
+}
+
+bool CCameraInterface::TakeFrame(QImage* prepared) {
+    ReadyFrame ready;
+    {
+        std::lock_guard<std::mutex> lock(readyLock_);
+        std::swap(ready, ready_);
+    }
+    if (ready.frame.isNull() || !running_) return false;
+    currentFrame_ = ready.frame;
+    if (prepared) *prepared = ready.prepared;
+    if (photoPending_ && ready.request > photoAfter_) {
         photoPending_ = false;
         sendPhoto();
     }
-    return &currentFrame_;
+    return true;
+}
+
+void CCameraInterface::dropReadyFrame() {
+    std::lock_guard<std::mutex> lock(readyLock_);
+    ready_ = ReadyFrame();
 }
 
 void CCameraInterface::sendPhoto() {
     if (isSignalConnected(QMetaMethod::fromSignal(&CCameraInterface::OnTakePhoto)))
-        emit OnTakePhoto(new QImage(currentFrame_.copy()));
+        emit OnTakePhoto(new QImage(currentFrame_));
 }
 
 int CCameraInterface::RequestPhoto() {
@@ -298,6 +371,7 @@ int CCameraInterface::RequestPhoto() {
         return -1;
     }
     photoPending_ = true;
+    photoAfter_ = requests_;
     return 1;
 }
 
@@ -319,7 +393,7 @@ int CCameraInterface::getProperty(decltype(&ZELK_Camctl_GetVideoProp) getter,
         return -1;
     }
     PropertyRecord record = {};
-    const int r = getter(property, &record);
+    const int r = thread_.call([&] { return getter(property, &record); });
     if (r > 0) {
         if (min) *min = record.min;
         if (max) *max = record.max;
@@ -339,7 +413,7 @@ int CCameraInterface::setProperty(decltype(&ZELK_Camctl_SetVideoProp) setter,
     PropertyRecord record = {};
     record.value = value;
     record.flags = flags;
-    return setter(property, &record);
+    return thread_.call([&] { return setter(property, &record); });
 }
 
 int CCameraInterface::GetVideoProperty(int property, int* min, int* max, int* defaultValue,

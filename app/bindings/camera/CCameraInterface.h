@@ -1,5 +1,8 @@
 // CCameraInterface: one camera driven through one loaded copy of the camera
 // library, which is loaded by file name from the program directory at run time.
+// Every call into the library runs on the instance's camera thread; the
+// public calls carry themselves over and wait. Frames for a live picture are
+// fetched there without waiting (RequestFrame, FrameReady, TakeFrame).
 #pragma once
 
 #include <QImage>
@@ -8,9 +11,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 
+#include "CameraThread.h"
 #include "ZELK_CamCtl.h"
 
 class CCameraInterface : public QObject {
@@ -85,11 +92,28 @@ public:
     int Stop();
 
     // The latest frame in RGB888, or null. The image stays owned by this
-    // object and is overwritten by the next call. A pending photo is
+    // object and is replaced by the next call. A pending photo is
     // delivered from the frame this call fetches.
     QImage* CurrentFrame();
-    // The frame the last successful CurrentFrame fetched (null before one).
+    // The frame the last successful CurrentFrame or TakeFrame gave (null
+    // before one). Each frame is an image of its own, never written again
+    // while anybody shares it: a copy of this one stays as it is.
     const QImage& LastFrame() const { return currentFrame_; }
+
+    // Turns a fetched frame into the picture a view paints; runs on the
+    // camera thread.
+    using FramePreparer = std::function<QImage(const QImage& frame)>;
+    // Fetches the next frame on the camera thread, prepares its picture
+    // there, and announces it with FrameReady. While a fetch is still on its
+    // way nothing more is asked for (false): fetches never queue up.
+    bool RequestFrame(FramePreparer prepare = FramePreparer());
+    // Takes the newest fetched frame, which becomes LastFrame, and its
+    // prepared picture; false when none came since the last call. A frame
+    // nobody took is replaced by the next one. A pending photo asked for
+    // before the frame was requested is delivered from it.
+    bool TakeFrame(QImage* prepared = nullptr);
+    // Frames fetched on request that were replaced before anybody took them.
+    quint64 FramesReplaced() const { return framesReplaced_.load(); }
 
     // The next fetched frame is copied and sent with OnTakePhoto; -1 when
     // the library is not bound.
@@ -123,14 +147,24 @@ public:
     static QString FormatName(int format);
 
 signals:
-    // A deep copy of the frame that followed RequestPhoto; the receiver
-    // owns it.
+    // The frame that followed RequestPhoto; the receiver owns the QImage
+    // object, which shares the frame's pixels (it is never written again).
     void OnTakePhoto(QImage* image);
+    // A requested frame is ready for TakeFrame; sent from the camera thread.
+    void FrameReady();
 
 private:
-    // Sends a copy of the current frame with OnTakePhoto; the receiver owns
-    // it, and with nobody listening none is made.
+    // Sends the current frame with OnTakePhoto; with nobody listening
+    // nothing is sent.
     void sendPhoto();
+    // Camera thread: one frame from the library into an image of its own,
+    // or null.
+    QImage fetchFrame();
+    // Camera thread: an image of this size that nobody else holds, from the
+    // recycled ones when one is free.
+    QImage& recycledFrame(int width, int height);
+    // Drops the frame fetched but not taken yet.
+    void dropReadyFrame();
 
     struct Exports {
         decltype(&ZELK_Camctl_Init) init = nullptr;
@@ -168,9 +202,26 @@ private:
     int currentDevice_ = -1;
     int largestWidth_ = 0;
     int largestHeight_ = 0;
+    // Camera thread only: the library's copy target and the frames recycled
+    // once nobody shares them.
     std::unique_ptr<unsigned char[]> frameBuffer_;
-    int frameWidth_ = 0;
-    int frameHeight_ = 0;
-    int frameBytes_ = 0;
+    static constexpr int kRecycledFrames = 3;
+    QImage recycled_[kRecycledFrames];
+    int nextRecycled_ = 0;
+
     QImage currentFrame_;
+    quint64 requests_ = 0;     // frames requested so far
+    quint64 photoAfter_ = 0;   // a pending photo comes from a later request
+    std::atomic<bool> fetching_{false};
+    std::atomic<quint64> framesReplaced_{0};
+    struct ReadyFrame {
+        QImage frame;
+        QImage prepared;
+        quint64 request = 0;
+    };
+    std::mutex readyLock_;
+    ReadyFrame ready_;  // guarded by readyLock_
+
+    // Last: it is joined before the members its work uses go.
+    CameraThread thread_;
 };

@@ -323,12 +323,26 @@ void CPreConfigBar::HandleTakePhoto(QImage* img) {
         delete img;
         return;
     }
-    // The worker reads the frame through its own shared copy.
     const QImage frame = *img;
     delete img;
+    if (frame.format() == QImage::Format_RGB888) {
+        takeFrame(frame);
+        return;
+    }
+    // Another format is converted on the capture worker; the capture goes on
+    // when it is back, in its turn behind the captures before it.
+    worker_.run<QImage>([frame] { return frame.convertToFormat(QImage::Format_RGB888); },
+                        [this](const QImage& converted) {
+                            if (!converted.isNull()) takeFrame(converted);
+                        });
+}
+
+void CPreConfigBar::takeFrame(const QImage& frame) {
+    // The frame is shared, not copied: nobody writes into a captured frame,
+    // and a step that changes its image works on a copy of its own (QImage
+    // copies on write). The worker reads it through its own shared copy.
     if (!workingReleased_) releaseWorkingCopy();
-    working_ = frame.format() == QImage::Format_RGB888 ? frame.copy()
-                                                        : frame.convertToFormat(QImage::Format_RGB888);
+    working_ = frame;
     workingReleased_ = false;
     const quint64 serial = ++captureSerial_;
 

@@ -162,6 +162,8 @@ private:
     QPushButton* makeSaveButton(const char* name, const QString& text);
 
     void releaseWorkingCopy();
+    // The capture of an RGB888 frame in the current mode.
+    void takeFrame(const QImage& frame);
     // The output folder is ready for a save; otherwise saveFailed() names it
     // with the reason. config_ must be set.
     bool outputFolderReady();

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+#include <QStringList>
 #include <QTransform>
 #include <QWheelEvent>
 
@@ -88,6 +89,55 @@ bool outlineColorForMode(int mode, QColor* color) {
     }
 }
 
+namespace {
+
+const char kViewKey[] = "camlabel-view";
+
+bool turnsQuarter(const View& view) {
+    return view.overlayKind == DocumentOverlay && (view.rotation == 1 || view.rotation == 3);
+}
+
+QString viewText(const View& view) {
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(view.label.width())
+        .arg(view.label.height())
+        .arg(view.zoomOffset, 0, 'g', 17)
+        .arg(view.rotation)
+        .arg(view.overlayKind);
+}
+
+}  // namespace
+
+QImage shownPicture(const QImage& frame, const View& view) {
+    if (frame.isNull()) return QImage();
+    const double scale = effectiveScale(frame.size(), view.label, view.zoomOffset, turnsQuarter(view));
+    // Scaling comes before turning: the turn then works on the small picture.
+    QImage picture = frame.scaled(static_cast<int>(frame.width() / scale), static_cast<int>(frame.height() / scale),
+                                  Qt::KeepAspectRatio, Qt::FastTransformation);
+    if (picture.isNull()) return picture;
+    if (view.overlayKind == DocumentOverlay && view.rotation >= 1 && view.rotation <= 3) {
+        QTransform turn;
+        turn.rotate(90.0 * view.rotation);
+        picture = picture.transformed(turn, Qt::SmoothTransformation);
+    }
+    // The format a pixmap takes without converting.
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    picture.setText(QLatin1String(kViewKey), viewText(view));
+    return picture;
+}
+
+bool shownView(const QImage& picture, View* view) {
+    const QStringList parts = picture.text(QLatin1String(kViewKey)).split(QLatin1Char(' '));
+    if (parts.size() != 5) return false;
+    View read;
+    read.label = QSize(parts[0].toInt(), parts[1].toInt());
+    read.zoomOffset = parts[2].toDouble();
+    read.rotation = parts[3].toInt();
+    read.overlayKind = parts[4].toInt();
+    if (view) *view = read;
+    return true;
+}
+
 }  // namespace camlabel
 
 CCamLabel::CCamLabel(QWidget* parent) : QLabel(parent) {
@@ -136,8 +186,28 @@ QSize CCamLabel::minimumSizeHint() const {
     return QSize(160, 120);
 }
 
+camlabel::View CCamLabel::view() const {
+    camlabel::View v;
+    v.label = size();
+    v.zoomOffset = m_zoomOffset;
+    v.rotation = m_rotation;
+    v.overlayKind = m_overlayKind;
+    return v;
+}
+
 void CCamLabel::setImage(const QImage& frame) {
+    setImage(frame, QImage());
+}
+
+void CCamLabel::setImage(const QImage& frame, const QImage& shown) {
     if (frame.isNull()) {
+        return;
+    }
+    const camlabel::View now = view();
+    camlabel::View madeFor;
+    const QImage picture =
+        camlabel::shownView(shown, &madeFor) && madeFor == now ? shown : camlabel::shownPicture(frame, now);
+    if (picture.isNull()) {
         return;
     }
     const bool turned = m_overlayKind == camlabel::DocumentOverlay && (m_rotation == 1 || m_rotation == 3);
@@ -145,20 +215,7 @@ void CCamLabel::setImage(const QImage& frame) {
     m_scale = camlabel::effectiveScale(frame.size(), size(), m_zoomOffset, turned);
     m_shownWidth = frame.width() / m_scale;
     m_shownHeight = frame.height() / m_scale;
-
-    // Scaling comes before turning: the turn then works on the small picture.
-    const QImage scaled = frame.scaled(static_cast<int>(m_shownWidth), static_cast<int>(m_shownHeight),
-                                       Qt::KeepAspectRatio, Qt::FastTransformation);
-    if (scaled.isNull()) {
-        return;
-    }
-    if (m_overlayKind == camlabel::DocumentOverlay && m_rotation >= 1 && m_rotation <= 3) {
-        QTransform turn;
-        turn.rotate(90.0 * m_rotation);
-        setPixmap(QPixmap::fromImage(scaled.transformed(turn, Qt::SmoothTransformation)));
-    } else {
-        setPixmap(QPixmap::fromImage(scaled));
-    }
+    setPixmap(QPixmap::fromImage(picture));
 }
 
 void CCamLabel::paintEvent(QPaintEvent* event) {

@@ -55,6 +55,27 @@ bool quadIsZero(const CornerQuad& quad);
 bool overlayKindForMode(int mode, int* kind);
 bool outlineColorForMode(int mode, QColor* color);
 
+// What decides how a frame is shown: the label's size, its zoom, and the
+// quarter turns and overlay kind of the mode.
+struct View {
+    QSize label;
+    double zoomOffset = 0.0;
+    int rotation = 0;
+    int overlayKind = DocumentOverlay;
+    bool operator==(const View& other) const {
+        return label == other.label && zoomOffset == other.zoomOffset && rotation == other.rotation &&
+               overlayKind == other.overlayKind;
+    }
+    bool operator!=(const View& other) const { return !(*this == other); }
+};
+
+// The picture a label with this view paints for the frame: scaled, then
+// turned in document mode, in the screen's pixel format. It carries the view
+// it was made for (shownView). Safe on any thread.
+QImage shownPicture(const QImage& frame, const View& view);
+// The view a picture of shownPicture was made for; false for other images.
+bool shownView(const QImage& picture, View* view);
+
 }  // namespace camlabel
 
 class CCamLabel : public QLabel {
@@ -89,6 +110,11 @@ public:
 
     // Scales the frame into the label (turned in document mode) and shows it.
     void setImage(const QImage& frame);
+    // Shows the frame through a picture shownPicture made for it; one made
+    // for another view than the label's now is made again.
+    void setImage(const QImage& frame, const QImage& shown);
+    // How the label would show a frame now.
+    camlabel::View view() const;
 
     // The label takes the space its layout gives it; the picture never
     // asks for more.

@@ -107,6 +107,17 @@ void CCameraPreview::UpdateCurrentControlMode(int cm) {
 }
 
 void CCameraPreview::setFrame(const QImage& frame) {
+    setFrame(frame, QImage());
+}
+
+camlabel::View CCameraPreview::view() const {
+    camlabel::View v = m_label->view();
+    v.rotation = m_rotation;
+    camlabel::overlayKindForMode(m_mode, &v.overlayKind);
+    return v;
+}
+
+void CCameraPreview::setFrame(const QImage& frame, const QImage& shown) {
     if (frame.isNull()) {
         return;
     }
@@ -120,7 +131,7 @@ void CCameraPreview::setFrame(const QImage& frame) {
         detect(frame);
     }
     m_label->setVisible(true);
-    m_label->setImage(frame);
+    m_label->setImage(frame, shown);
 }
 
 void CCameraPreview::detect(const QImage& frame) {

@@ -48,6 +48,11 @@ public:
 
     // Shows a frame; a null frame changes nothing.
     void setFrame(const QImage& frame);
+    // Shows a frame through the picture camlabel::shownPicture made of it
+    // (off this thread) for view(); made for another view, it is made again.
+    void setFrame(const QImage& frame, const QImage& shown);
+    // How the next frame would be shown (label size, zoom, turn, overlay).
+    camlabel::View view() const;
 
     // Before the preview runs: "Opening Device..." when a device exists,
     // the no-device picture otherwise.

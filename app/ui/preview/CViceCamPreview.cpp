@@ -185,13 +185,11 @@ void CViceCamPreview::compareFaces(QImage* frame) {
         return;
     }
     if (comparing()) return;  // the last one is still running: skip this turn
-    // The card's picture as the document camera shows it now; until its
-    // first frame has come there is nothing to compare with. The worker gets
-    // its own copies (the document camera's frame is shared, not copied).
-    const QImage* card = mainCamera_->CurrentFrame();
-    if (card == nullptr) card = &mainCamera_->LastFrame();
+    // The card's picture as the document camera's preview shows it now (its
+    // newest frame, fetched off the GUI thread). The worker gets its own
+    // copies (the document camera's frame is shared, not copied).
     compared_ = frame->copy();
-    const QImage cardPicture = *card;
+    const QImage cardPicture = mainCamera_->LastFrame();
     const QImage picture = compared_;
     const CFaceCompare* face = face_.get();
     compareWatcher_.setProperty("session", session_);

@@ -145,8 +145,11 @@ public slots:
     void Handle_Doc_Preview_TurnLeft();
     void Handle_Doc_Preview_TurnRight();
 
-    // Camera controls.
+    // Camera controls. GetFrameBuffer asks the camera for the next frame,
+    // which is fetched and made paintable off this thread; showReadyFrame
+    // shows the newest one when the camera says it is ready and feeds it on.
     void GetFrameBuffer();
+    void showReadyFrame();
     void DeviceSelectChanged(int index);
     void ResolutionSelectChanged(int index);
     void Qbtn_Opendevice_Clicked();

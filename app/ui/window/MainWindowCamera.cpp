@@ -67,6 +67,7 @@ void MainWindow::bindCamera() {
         showNotice(tr("Unable to load camera related components. Please close this software."));
     }
     connect(camera_.get(), &CCameraInterface::OnTakePhoto, this, &MainWindow::Handle_GotTakePhoto);
+    connect(camera_.get(), &CCameraInterface::FrameReady, this, &MainWindow::showReadyFrame);
 
     framePollTimer_ = new QTimer(this);
     framePollTimer_->setObjectName(QStringLiteral("FramePollTimer"));
@@ -329,12 +330,21 @@ void MainWindow::Handle_VideoParaFouce() {
 
 void MainWindow::GetFrameBuffer() {
     if (!camera_) return;
-    QImage* frame = camera_->CurrentFrame();
-    if (frame == nullptr) return;
-    preview_->setFrame(*frame);
+    // While the last fetch is still on its way this tick asks for nothing.
+    const camlabel::View view = preview_->view();
+    camera_->RequestFrame([view](const QImage& frame) { return camlabel::shownPicture(frame, view); });
+}
+
+void MainWindow::showReadyFrame() {
+    QImage shown;
+    if (!camera_ || !camera_->TakeFrame(&shown)) return;
+    // The frame is shared, not copied: the preview, the watcher and a photo
+    // hold the same pixels, which the camera never writes again.
+    const QImage frame = camera_->LastFrame();
+    preview_->setFrame(frame, shown);
     updateAutoCapture();
     if (autoCapture_->isRunning())
-        autoCapture_->submitFrame(*frame, frameClock_.elapsed(), preview_->outlineFound());
+        autoCapture_->submitFrame(frame, frameClock_.elapsed(), preview_->outlineFound());
 }
 
 bool MainWindow::autoCaptureWanted() const {
