@@ -47,7 +47,6 @@
 #include "SettleRing.h"
 #include "StyleSheet.h"
 #include "TitleBar.h"
-#include "ViceCameraLink.h"
 #include "VelloraResources.h"
 
 namespace {
@@ -132,7 +131,6 @@ MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent
     log_.Write(LOG_ERROR, "Set Position");
 
     preview_->setRotation(0);
-    takePhotoInterval_ = 0;
     startupTimer_.start(0);
     // Every key event of the application passes here first, so no focused
     // control can take the capture keys for itself.
@@ -150,7 +148,7 @@ MainWindow::~MainWindow() {
     // The preview keeps a pointer to the detector; the camera is stopped
     // before its library goes.
     if (preview_) preview_->setProcessing(nullptr);
-    stopViceCameras();
+    if (viceCameras_) viceCameras_->stopAll();
     if (camera_ && camera_->Running()) camera_->Stop();
 }
 
@@ -180,6 +178,7 @@ void MainWindow::buildLayout() {
                                        [this] { modeBar_->SetAppConfig(&config_); }, this);
     connect(imageSettings_, &ImageSettings::focusBackRequested, this, [this] { takePhotoButton_->setFocus(); });
     buildImageList();
+    buildTimedCapture();
 
     grid->setRowStretch(0, 1);
     grid->setRowStretch(1, 1);
@@ -213,7 +212,6 @@ void MainWindow::buildLayout() {
     connect(this, &MainWindow::Signal_GotTakePhoto, modeBar_, &CPreConfigBar::HandleTakePhoto);
     connect(modeBar_, &CPreConfigBar::Signal_SaveImageToDisk, this, &MainWindow::TakePhotoFinish);
     modeBar_->saver().setEnlargement([this] { return enlargementStep(); });
-    modeBar_->saver().setOverlay([this] { return overlayStep(); });
     connect(modeBar_, &CPreConfigBar::saveFailed, this, &MainWindow::reportSaveFailure);
     // While captures are processed the take-photo button says so; a press
     // meanwhile queues the next capture.
@@ -367,7 +365,7 @@ void MainWindow::Handle_LoadTimerout() {
 
     if (camera_) camera_->Initialise();
 
-    buildImageListMenu();
+    imageListController_->buildMenu();
     startupTimer_.stop();
 
     if (config_.firstStart) {
@@ -471,10 +469,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::stopCameraForExit() {
     startupTimer_.stop();
-    if (takePhotoTimer_) takePhotoTimer_->stop();
+    timedCapture_->stop();
     if (framePollTimer_) framePollTimer_->stop();
     if (blinkTimer_) blinkTimer_->stop();
-    stopViceCameras();
+    viceCameras_->stopAll();
     if (camera_ && camera_->Running()) camera_->Stop();
 }
 
