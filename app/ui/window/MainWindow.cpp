@@ -1,5 +1,5 @@
-// MainWindow: construction, layout, look, position, start-up, closing,
-// maximising, dragging, keys, language change, About and the help line.
+// MainWindow: construction, layout, look, position, start-up, maximising,
+// language change, About and the help line.
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -47,23 +47,7 @@
 #include "SettleRing.h"
 #include "StyleSheet.h"
 #include "TitleBar.h"
-#include "ViceCameraLink.h"
 #include "VelloraResources.h"
-
-namespace {
-
-// Height of the strip at the top of the window by which it is dragged.
-constexpr int kDragStrip = 40;
-// A press this far below the top (and this close to the left edge) arms the
-// drag-to-capture gesture; the pointer must then travel this far.
-constexpr int kCaptureArmTop = 150;
-constexpr int kCaptureArmLeft = 500;
-constexpr int kCaptureTravel = 100;
-
-using CaptureKeys::isCaptureKey;
-using CaptureKeys::isCopyKey;
-
-}  // namespace
 
 MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent)
     : QMainWindow(parent), environment_(environment) {
@@ -132,7 +116,6 @@ MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent
     log_.Write(LOG_ERROR, "Set Position");
 
     preview_->setRotation(0);
-    takePhotoInterval_ = 0;
     startupTimer_.start(0);
     // Every key event of the application passes here first, so no focused
     // control can take the capture keys for itself.
@@ -150,7 +133,7 @@ MainWindow::~MainWindow() {
     // The preview keeps a pointer to the detector; the camera is stopped
     // before its library goes.
     if (preview_) preview_->setProcessing(nullptr);
-    stopViceCameras();
+    if (viceCameras_) viceCameras_->stopAll();
     if (camera_ && camera_->Running()) camera_->Stop();
 }
 
@@ -180,6 +163,7 @@ void MainWindow::buildLayout() {
                                        [this] { modeBar_->SetAppConfig(&config_); }, this);
     connect(imageSettings_, &ImageSettings::focusBackRequested, this, [this] { takePhotoButton_->setFocus(); });
     buildImageList();
+    buildTimedCapture();
 
     grid->setRowStretch(0, 1);
     grid->setRowStretch(1, 1);
@@ -213,7 +197,6 @@ void MainWindow::buildLayout() {
     connect(this, &MainWindow::Signal_GotTakePhoto, modeBar_, &CPreConfigBar::HandleTakePhoto);
     connect(modeBar_, &CPreConfigBar::Signal_SaveImageToDisk, this, &MainWindow::TakePhotoFinish);
     modeBar_->saver().setEnlargement([this] { return enlargementStep(); });
-    modeBar_->saver().setOverlay([this] { return overlayStep(); });
     connect(modeBar_, &CPreConfigBar::saveFailed, this, &MainWindow::reportSaveFailure);
     // While captures are processed the take-photo button says so; a press
     // meanwhile queues the next capture.
@@ -367,7 +350,7 @@ void MainWindow::Handle_LoadTimerout() {
 
     if (camera_) camera_->Initialise();
 
-    buildImageListMenu();
+    imageListController_->buildMenu();
     startupTimer_.stop();
 
     if (config_.firstStart) {
@@ -405,79 +388,6 @@ void MainWindow::Handle_Timer_1000_Timeout() {
     if (blinkCount_ % 2 == 0) watchCamera();
 }
 
-void MainWindow::Handle_CloseApp() {
-    if (!confirmQuit()) return;
-    stopCameraForExit();
-    if (fadeOut_) return;
-    fadeIn_->stop();
-    fadeOut_ = new QPropertyAnimation(this, "windowOpacity", this);
-    fadeOut_->setDuration(300);
-    fadeOut_->setStartValue(1.0);
-    fadeOut_->setEndValue(0.0);
-    connect(fadeOut_, &QPropertyAnimation::finished, this, &QWidget::close);
-    fadeOut_->start();
-}
-
-void MainWindow::endGestureWithoutFile() {
-    // A photo still being processed may yet give a file; one that gave no
-    // write ends the gesture.
-    if (dragToCapture_ == 2 && modeBar_->processingPending() == 0 && modeBar_->saver().pendingWrites() == 0)
-        dragToCapture_ = 0;
-}
-
-bool MainWindow::confirmQuit() {
-    if (quitConfirmed_ || !modeBar_->hasUnsavedResults()) return true;
-    QMessageBox box(QMessageBox::Question, tr("Unsaved results"),
-                    tr("The results on the tiles have not been saved. Quit and give them up?"),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setObjectName(QStringLiteral("pMsgBox_UnsavedResults"));
-    box.setDefaultButton(QMessageBox::No);
-    quitConfirmed_ = box.exec() == QMessageBox::Yes;
-    if (!quitConfirmed_) takePhotoButton_->setFocus();
-    return quitConfirmed_;
-}
-
-void MainWindow::finishBackgroundWork() {
-    // Files being written are finished rather than cut off (a cut-off write
-    // would leave a part file), and so is a document being exported; a
-    // write that hangs does not keep the program open forever.
-    constexpr int kLongestWaitMs = 15000;
-    const auto busy = [this] {
-        if (modeBar_->processingPending() > 0 || modeBar_->saver().pendingWrites() > 0) return true;
-        for (QThread* worker : findChildren<QThread*>()) {
-            if (worker->isRunning()) return true;
-        }
-        return false;
-    };
-    if (!busy()) return;
-    helpLine_->showConfirmation(tr("Saving..."));
-    QElapsedTimer clock;
-    clock.start();
-    while (busy() && clock.elapsed() < kLongestWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        QThread::msleep(5);
-    }
-    if (busy()) log_.Write(LOG_ERROR, "Quit while files were still being written");
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!confirmQuit()) {
-        event->ignore();
-        return;
-    }
-    finishBackgroundWork();
-    QMainWindow::closeEvent(event);
-}
-
-void MainWindow::stopCameraForExit() {
-    startupTimer_.stop();
-    if (takePhotoTimer_) takePhotoTimer_->stop();
-    if (framePollTimer_) framePollTimer_->stop();
-    if (blinkTimer_) blinkTimer_->stop();
-    stopViceCameras();
-    if (camera_ && camera_->Running()) camera_->Stop();
-}
-
 void MainWindow::Handle_Max() {
     setMaximizedState(windowState() == Qt::WindowNoState);
     takePhotoButton_->setFocus();
@@ -485,92 +395,6 @@ void MainWindow::Handle_Max() {
 
 void MainWindow::Handle_Min() {
     setWindowState(windowState() | Qt::WindowMinimized);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == titleBar_ && event->type() == QEvent::MouseButtonDblClick) {
-        Handle_Max();
-        return true;
-    }
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Space and the keypad's Enter take a photo wherever the focus is in
-        // this window, except in a field that types them. A check box,
-        // button or tab never sees them, so none is toggled or clicked by
-        // them. Their releases and a held key's repeats do nothing.
-        if (widget->window() == this && isCaptureKey(*key) && !CaptureKeys::typesText(widget)) {
-            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
-                qDebug() << "Key:Space";
-                Qbtn_TakePhoto_Clicked();
-            }
-            return true;
-        }
-        // The image list would take Ctrl+C for itself and copy only an
-        // entry's name: it goes to the window instead.
-        if (imageList_ && watched == imageList_->list() && event->type() == QEvent::KeyPress &&
-            isCopyKey(*key)) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::mousePressEvent(QMouseEvent* event) {
-    dragToCapture_ = 0;
-    if (event->button() != Qt::LeftButton) {
-        QMainWindow::mousePressEvent(event);
-        return;
-    }
-    const QPoint offset = WindowDrag::offsetIn(*this, event->globalPos());
-    if (offset.isNull()) return;
-    if (offset.y() >= -kDragStrip && offset.y() <= kDragStrip) {
-        drag_.begin(*this, event->globalPos());
-        event->accept();
-        return;
-    }
-    if (offset.y() > kCaptureArmTop && offset.x() < kCaptureArmLeft && !maximized_) {
-        dragToCapture_ = 1;
-        pressPosition_ = event->globalPos();
-        qDebug() << "Test Target Click";
-        qDebug() << "DragWattingMouseRelease";
-    }
-}
-
-void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (drag_.active() && event->buttons() != Qt::NoButton && !maximized_) {
-        drag_.follow(*this, event->globalPos());
-        event->accept();
-        return;
-    }
-    if (dragToCapture_ == 1 &&
-        (event->globalPos() - pressPosition_).manhattanLength() - QApplication::startDragDistance() >
-            kCaptureTravel) {
-        dragToCapture_ = 2;
-        qDebug() << "DragWatingTakingPhoto;";
-        Qbtn_TakePhoto_Clicked();
-        takePhotoButton_->setEnabled(false);
-    }
-}
-
-void MainWindow::mouseReleaseEvent(QMouseEvent* /*event*/) {
-    drag_.end();
-    pressPosition_ = QPoint();
-    // The file of the gesture is dragged only while its button is held: a
-    // release before the capture is saved ends the gesture.
-    dragToCapture_ = 0;
-    qDebug() << "Mouse Release;";
-}
-
-void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (isCopyKey(*event)) {
-        qDebug() << "Key:Ctrl+C";
-        emit copySelectedImagesRequested();
-        return;
-    }
-    // The capture keys never get here: the application-wide filter takes them.
-    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::Handle_ShowLanguateChoose() {

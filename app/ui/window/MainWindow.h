@@ -22,7 +22,10 @@
 #include "AutoCaptureWorker.h"
 #include "CImageProcess.h"
 #include "DailyLog.h"
+#include "ImageListController.h"
 #include "SaveThread.h"
+#include "TimedCaptureController.h"
+#include "ViceCameraController.h"
 #include "WindowDrag.h"
 
 class CCameraInterface;
@@ -89,13 +92,13 @@ public:
     SettingsZone* settingsZone() const { return settingsZone_; }
     ImageList* imageList() const { return imageList_; }
     // The image list's context menu (built at start-up, then reused).
-    QMenu* imageListMenu() const { return imageListMenu_.get(); }
+    QMenu* imageListMenu() const { return imageListController_->menu(); }
     TitleBar* titleBar() const { return titleBar_; }
     QPushButton* takePhotoButton() const { return takePhotoButton_; }
     AutoCaptureWorker* autoCaptureWorker() const { return autoCapture_.get(); }
     QTimer* framePollTimer() const { return framePollTimer_; }
     QTimer* blinkTimer() const { return blinkTimer_; }
-    QTimer* takePhotoTimer() const { return takePhotoTimer_; }
+    QTimer* takePhotoTimer() const { return timedCapture_->timer(); }
     QLabel* countdownLabel() const { return countdownLabel_; }
     LanguageMenu* languageMenu() const { return languageMenu_; }
     HelpLine* helpLine() const { return helpLine_; }
@@ -103,12 +106,16 @@ public:
     int focusCountdown() const { return focusCountdown_; }
     // The second cameras: the face-comparison panel and the window's own
     // second-camera preview.
-    CViceCamPreview* viceCamPreview() const { return viceCamPreview_; }
-    ViceCameraLink* viceCamera() const { return viceCamera_.get(); }
-    QLabel* viceLabel() const { return viceLabel_; }
-    QTimer* viceTimer() const { return viceTimer_; }
-    bool viceRunning() const;
-    bool mergeFlag() const { return mergeFlag_; }
+    CViceCamPreview* viceCamPreview() const { return viceCameras_->facePanel(); }
+    ViceCameraLink* viceCamera() const { return viceCameras_->camera(); }
+    QLabel* viceLabel() const { return viceCameras_->pictureLabel(); }
+    QTimer* viceTimer() const { return viceCameras_->pollTimer(); }
+    bool viceRunning() const { return viceCameras_->running(); }
+    bool mergeFlag() const { return viceCameras_->mergeFlag(); }
+    // The controllers the window forwards to.
+    ImageListController* imageListController() const { return imageListController_; }
+    ViceCameraController* viceCameraController() const { return viceCameras_; }
+    TimedCaptureController* timedCaptureController() const { return timedCapture_; }
     // The previewed camera went away (unplugged, or its stream failed); the
     // preview opens again once a camera of its name is listed.
     bool cameraLost() const { return cameraLost_; }
@@ -218,7 +225,7 @@ private:
     int startAt(int device, const QString& resolutionText, int format);
     void readVideoProperties();
     void showNotice(const QString& text);
-    void endTimedCapture();
+    void buildTimedCapture();
     // Hands-free capture runs while the preview runs and the current tab's
     // "Auto capture" box is ticked.
     void buildAutoCapture();
@@ -232,19 +239,11 @@ private:
     // The enlargement of an original document capture taken at the listed
     // resolution's capture size; empty when this capture is not enlarged.
     ImageStep enlargementStep() const;
-    // The second camera's frame of this moment pasted into the chosen corner;
-    // empty when it is not running or not merged.
-    ImageStep overlayStep() const;
     bool saveConfig();
 
     void buildImageList();
-    void buildImageListMenu();
-    void addImageListEntry(const QString& path);
-    void openExportDialog(int kind, const QStringList& paths);
-
     void buildViceCamera();
     void stopViceCamPreview();
-    void stopViceCameras();
     // The preview stopped: the camera, size and format can be chosen again.
     void enableCameraChoice();
     void watchCamera();
@@ -280,7 +279,9 @@ private:
     SettingsZone* settingsZone_ = nullptr;
     ImageSettings* imageSettings_ = nullptr;
     ImageList* imageList_ = nullptr;
-    std::unique_ptr<QMenu> imageListMenu_;
+    ImageListController* imageListController_ = nullptr;
+    TimedCaptureController* timedCapture_ = nullptr;
+    ViceCameraController* viceCameras_ = nullptr;
 
     std::unique_ptr<CCameraInterface> camera_;
     std::unique_ptr<AutoCaptureWorker> autoCapture_;
@@ -303,19 +304,9 @@ private:
     int defaultSaturation_ = 0;
     int focusCountdown_ = 0;
     bool cameraLost_ = false;
-    int takePhotoInterval_ = 0;
     // Camera values kept while ID-card mode runs.
     int savedBrightness_ = 0;
     int savedContrast_ = 0;
     int savedSaturation_ = 0;
     bool savedCameraValues_ = false;
-    int takePhotoElapsed_ = 0;
-    QTimer* takePhotoTimer_ = nullptr;
-
-    // Second cameras.
-    CViceCamPreview* viceCamPreview_ = nullptr;
-    std::unique_ptr<ViceCameraLink> viceCamera_;
-    QLabel* viceLabel_ = nullptr;
-    QTimer* viceTimer_ = nullptr;
-    bool mergeFlag_ = false;
 };

@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include <iterator>
-
 #include "CCameraInterface.h"
 #include "CCameraPreview.h"
 #include "CPreConfigBar.h"
@@ -72,10 +70,6 @@ void MainWindow::bindCamera() {
     framePollTimer_ = new QTimer(this);
     framePollTimer_->setObjectName(QStringLiteral("FramePollTimer"));
     connect(framePollTimer_, &QTimer::timeout, this, &MainWindow::GetFrameBuffer);
-    takePhotoTimer_ = new QTimer(this);
-    takePhotoTimer_->setObjectName(QStringLiteral("TakePhotoTimer"));
-    connect(takePhotoTimer_, &QTimer::timeout, this, &MainWindow::Handle_Timer_TakePhoto_Timeout);
-    connect(stopAutoTakeButton_, &QPushButton::clicked, this, &MainWindow::Handle_StopTakePhotoOnTimer);
     blinkTimer_ = new QTimer(this);
     blinkTimer_->setObjectName(QStringLiteral("BlinkTimer"));
     connect(blinkTimer_, &QTimer::timeout, this, &MainWindow::Handle_Timer_1000_Timeout);
@@ -364,7 +358,7 @@ void MainWindow::updateAutoCapture() {
     if (wanted == autoCapture_->isRunning()) return;
     if (wanted) {
         // Timed capture and hands-free capture exclude each other.
-        if (takePhotoInterval_ > 0) endTimedCapture();
+        if (timedCapture_->running()) timedCapture_->stop();
         autoCapture_->setSettleMs(config_.autoCaptureSettleMs);
         frameClock_.start();
         autoCapture_->start();
@@ -409,57 +403,37 @@ void MainWindow::Qbtn_TakePhoto_Clicked() {
     if (!previewRunning()) return;
     QComboBox* timerList = settingsZone_->pCombo_TakePhotoTimer;
     if (timerList->currentIndex() <= 0) {
-        takePhotoInterval_ = -1;
+        if (timedCapture_->running()) timedCapture_->stop();
         camera_->RequestPhoto();
         return;
     }
-    if (takePhotoInterval_ > 0) {
-        endTimedCapture();
+    if (timedCapture_->running()) {
+        timedCapture_->stop();
         return;
     }
-    static const int kSeconds[] = {0, 1, 2, 5, 10, 15, 20, 25, 30};
     const int entry = timerList->currentIndex();
-    if (entry >= int(std::size(kSeconds))) return;
+    if (TimedCaptureController::secondsFor(entry) <= 0) return;
     // A timed series ends hands-free capture.
     modeBar_->pChk_DocAutoCapture->setChecked(false);
     modeBar_->pChk_BookAutoCapture->setChecked(false);
     updateAutoCapture();
-    stopAutoTakeButton_->show();
-    qDebug() << "StartTakePhoto";
-    takePhotoInterval_ = kSeconds[entry];
-    timerList->setEnabled(false);
-    settingsZone_->pChk_OpenViceCam->setEnabled(false);
-    takePhotoElapsed_ = 0;
-    takePhotoTimer_->start(1000);
+    timedCapture_->start(entry);
 }
 
-void MainWindow::Handle_Timer_TakePhoto_Timeout() {
-    if (takePhotoInterval_ < 0) return;
-    ++takePhotoElapsed_;
-    countdownLabel_->setText(QString::number(takePhotoInterval_ - takePhotoElapsed_ + 1));
-    countdownLabel_->show();
-    if (takePhotoElapsed_ > takePhotoInterval_) {
-        countdownLabel_->setPixmap(QPixmap(QStringLiteral(":/new/prefix1/ICO/Waitting.png")));
-        takePhotoElapsed_ = 0;
-        if (camera_) camera_->RequestPhoto();
-    }
+void MainWindow::buildTimedCapture() {
+    // The timer list and the second-camera box stay as they are while a
+    // series runs.
+    const QList<QWidget*> locked = {settingsZone_->pCombo_TakePhotoTimer, settingsZone_->pChk_OpenViceCam};
+    timedCapture_ = new TimedCaptureController(
+        countdownLabel_, stopAutoTakeButton_, locked,
+        [this] {
+            if (camera_) camera_->RequestPhoto();
+        },
+        this);
 }
 
-void MainWindow::Handle_StopTakePhotoOnTimer() {
-    endTimedCapture();
-}
-
-void MainWindow::endTimedCapture() {
-    takePhotoInterval_ = -1;
-    settingsZone_->pCombo_TakePhotoTimer->setEnabled(true);
-    settingsZone_->pChk_OpenViceCam->setEnabled(true);
-    takePhotoTimer_->stop();
-    countdownLabel_->clear();
-    countdownLabel_->hide();
-    // Also when the take-photo button ends the series: a stop button for a
-    // series that no longer runs would only mislead.
-    stopAutoTakeButton_->hide();
-}
+void MainWindow::Handle_Timer_TakePhoto_Timeout() { timedCapture_->tick(); }
+void MainWindow::Handle_StopTakePhotoOnTimer() { timedCapture_->stop(); }
 
 void MainWindow::Handle_GotTakePhoto(QImage* img) {
     // Whoever takes the picture owns it; with nobody listening it goes here.
@@ -498,7 +472,7 @@ void MainWindow::watchCamera() {
     log_.Write(LOG_ERROR, "Camera lost (status %d): %s", status, config_.mainCamera.toUtf8().constData());
     stopViceCamPreview();
     framePollTimer_->stop();
-    if (takePhotoInterval_ > 0) endTimedCapture();
+    if (timedCapture_->running()) timedCapture_->stop();
     camera_->Stop();
     takePhotoButton_->setEnabled(true);
     preview_->showLost();
