@@ -727,14 +727,12 @@ PageOutline judge(const cv::Mat& full, const Work& work, const Candidate& best, 
     if (!isFiniteQuad(quad)) return result;
     const double fillScore = std::clamp((best.fill - 0.75) / 0.2, 0.0, 1.0);
     const double squareScore = std::clamp((best.squareness - 0.8) / 0.12, 0.0, 1.0);
-    double confidence =
-        squareScore * (0.5 * fillScore + 0.5 * std::clamp(support / 0.8, 0.0, 1.0));
+    double confidence = squareScore * (0.5 * fillScore + 0.5 * std::clamp(support / 0.8, 0.0, 1.0));
     // A side with no edge along it at all is only the region's own border:
     // believable where the region fills the quad almost entirely, not where
     // it reaches out over something else (a mug under the sheet, the desk).
     if (weakest < kUnsupported)
-        confidence *=
-            std::clamp((best.fill - kBareSideFill) / (0.99 - kBareSideFill), 0.0, 1.0);
+        confidence *= std::clamp((best.fill - kBareSideFill) / (0.99 - kBareSideFill), 0.0, 1.0);
     // A document running out of the frame is more likely a neighbour of the
     // one looked for; an open book often nearly fills the frame.
     if (best.touchesBorder) confidence *= kind == OutlineKind::Book ? 0.75 : 0.5;
