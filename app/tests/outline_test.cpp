@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,47 @@ INSTANTIATE_TEST_SUITE_P(Desks, DeskFrames, ::testing::ValuesIn(everyDeskAndItem
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
                          });
+
+// Frames at 1600 x 1200 where the finder once gave a wrong outline with the
+// confidence the choice takes: the sheet's quad reaching over the mug under
+// it, a page's quad running out over the cutting mat, one page of a book
+// whose other page a hand covers. Whatever it finds there, a wrong outline
+// must come with a confidence below the choice's threshold.
+struct HardCase {
+    scenes::DeskStyle desk;
+    scenes::DeskItem item;
+    uint32_t seed;
+};
+
+class HardFrames : public ::testing::TestWithParam<HardCase> {};
+
+TEST_P(HardFrames, AWrongOutlineIsNotASureOne) {
+    const HardCase& c = GetParam();
+    const scenes::DeskScene scene = scenes::drawDeskScene({1600, 1200}, c.desk, c.item, c.seed);
+    ASSERT_FALSE(scene.image.empty());
+    const OutlineKind kind =
+        c.item == scenes::DeskItem::Book ? OutlineKind::Book : OutlineKind::Document;
+    const PageOutline found = FindPageOutline(scene.image, kind);
+    const double iou = found.found ? QuadIoU(found.corners, toQuad(scene.corners)) : 0.0;
+    if (iou < 0.9) {
+        EXPECT_LT(found.confidence, kSecondFinderConfidence) << "IoU " << iou;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, HardFrames,
+    ::testing::Values(HardCase{scenes::DeskStyle::Cluttered, scenes::DeskItem::QrSheet, 6},
+                      HardCase{scenes::DeskStyle::GreyPattern, scenes::DeskItem::Page, 8},
+                      HardCase{scenes::DeskStyle::Cluttered, scenes::DeskItem::Book, 3},
+                      HardCase{scenes::DeskStyle::Cluttered, scenes::DeskItem::Book, 10}),
+    [](const ::testing::TestParamInfo<HardCase>& info) {
+        std::string name = std::string(scenes::deskStyleName(info.param.desk)) + "_" +
+                           scenes::deskItemName(info.param.item) + "_seed_" +
+                           std::to_string(info.param.seed);
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 TEST(FindPageOutline, BadInputFindsNothingWithoutThrowing) {
     cv::Mat noise(480, 640, CV_8UC3);

@@ -11,6 +11,10 @@
 //   outline_finder [frames per desk and item, default 4] [frame width, default 3264]
 //                  [folder for overlays (new or empty), optional]
 //                  [only the desks and items whose "desk/item" name contains this]
+//                  [first seed, default 1]
+// It also lists every frame where the second finder is sure (confidence at
+// least the choice's threshold) of an outline that is wrong (IoU below 0.9):
+// the program would use such an outline where the library fails.
 // The libraries are loaded from VELLORA_DIST_DIR (environment) or the build's
 // program directory.
 #include <QCoreApplication>
@@ -19,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -109,6 +114,7 @@ int main(int argc, char** argv) {
     const int width = argc > 2 ? std::max(64, std::atoi(argv[2])) : 3264;
     const cv::Size size(width, width * 3 / 4);
     const std::string only = argc > 4 ? argv[4] : "";
+    const uint32_t firstSeed = argc > 5 ? uint32_t(std::max(1, std::atoi(argv[5]))) : 1u;
     QString overlays;
     if (argc > 3 && *argv[3]) {
         overlays = QString::fromLocal8Bit(argv[3]);
@@ -148,6 +154,8 @@ int main(int argc, char** argv) {
     bool allGoal = true, neverWorse = true;
     int cells = 0;
     std::vector<double> everyTime;
+    std::vector<std::string> sureButWrong;
+    int choiceWrong = 0, total = 0;
     for (scenes::DeskStyle desk : scenes::kDeskStyles) {
         for (scenes::DeskItem item : scenes::kDeskItems) {
             if (!only.empty() && (std::string(scenes::deskStyleName(desk)) + "/" +
@@ -160,7 +168,7 @@ int main(int argc, char** argv) {
             std::vector<double> times;
             for (int f = 0; f < frames; ++f) {
                 const scenes::DeskScene scene =
-                    scenes::drawDeskScene(size, desk, item, uint32_t(1 + f));
+                    scenes::drawDeskScene(size, desk, item, firstSeed + uint32_t(f));
                 if (scene.image.empty()) continue;
                 ++drawn;
                 const Quad truth = toQuad(scene.corners);
@@ -183,6 +191,16 @@ int main(int argc, char** argv) {
                 sumChoice += iouChoice;
                 sumSecond += iouSecond;
                 minChoice = std::min(minChoice, iouChoice);
+                ++total;
+                if (iouChoice < 0.9) ++choiceWrong;
+                if (second.found && second.confidence >= outline::kSecondFinderConfidence &&
+                    iouSecond < 0.9) {
+                    char line[160];
+                    std::snprintf(line, sizeof line, "%s/%s seed %u: IoU %.3f at confidence %.2f",
+                                  scenes::deskStyleName(desk), scenes::deskItemName(item),
+                                  unsigned(firstSeed + uint32_t(f)), iouSecond, second.confidence);
+                    sureButWrong.push_back(line);
+                }
                 if (chosen.source == outline::OutlineSource::Second) ++usedSecond;
                 if (iouLib >= 0.9) {
                     ++libOk;
@@ -245,6 +263,14 @@ int main(int argc, char** argv) {
         std::printf(
             "Choice never below the library where the library succeeds (IoU >= 0.9): %s\n",
             neverWorse ? "yes" : "NO");
+        std::printf("Frames where the choice's IoU < 0.9: %d of %d\n", choiceWrong, total);
+        std::printf("Second finder sure (confidence >= %.2f) but wrong (IoU < 0.9): %zu of %d\n",
+                    outline::kSecondFinderConfidence, sureButWrong.size(), total);
+        for (const std::string& line : sureButWrong) std::printf("  %s\n", line.c_str());
+        std::printf("Second finder wall time over these frames: median %.1f ms, largest %.1f ms\n",
+                    median(everyTime),
+                    everyTime.empty() ? 0.0
+                                      : *std::max_element(everyTime.begin(), everyTime.end()));
     }
 
     // Time of the second finder alone at the two preview sizes, on one frame

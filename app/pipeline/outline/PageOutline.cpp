@@ -293,6 +293,20 @@ bool largestHullQuad(const std::vector<cv::Point>& contour, Quad& quad) {
     return best > 0;
 }
 
+// Whether the quad (top-left first, clockwise) is wider than high.
+bool isWide(const Quad& q) {
+    const double width = cv::norm(q[1] - q[0]) + cv::norm(q[2] - q[3]);
+    const double height = cv::norm(q[3] - q[0]) + cv::norm(q[2] - q[1]);
+    return width > height;
+}
+
+// A document side counts as bare below this support (share of probes); the
+// region must then fill at least kBareSideFill of the quad for confidence.
+constexpr double kUnsupported = 0.1, kBareSideFill = 0.96;
+
+// Confidence and score factor of an upright book outline.
+constexpr double kLonePage = 0.4;
+
 struct Candidate {
     Quad quad{};
     double score = 0;
@@ -449,7 +463,8 @@ Candidate bestRegion(const std::vector<cv::Mat>& regions, const cv::Mat& farMask
             const double fillWeight =
                 kind == OutlineKind::Book ? std::pow(c.fill, 2) : std::pow(c.fill, 8);
             c.score = quadArea * fillWeight * std::pow(c.squareness, 8) *
-                      (c.touchesBorder ? 0.25 : 1.0);
+                      (c.touchesBorder ? 0.25 : 1.0) *
+                      (kind == OutlineKind::Book && !isWide(c.quad) ? kLonePage : 1.0);
             if (c.score > best.score) best = c;
             if (kind == OutlineKind::Book) pages.push_back(c);
         }
@@ -526,7 +541,8 @@ SideFit refineSide(const cv::Mat& bgr, cv::Point2f p0, cv::Point2f p1, float rea
             }
         }
         if (bestS < 0 || bestStep < 24) continue;  // about 4 grey levels per channel and pixel
-        hits.push_back(q + normal * (bestS - (steps - 1) / 2.f + 0.5f * 0));
+        const cv::Point2f hit = q + normal * (bestS - (steps - 1) / 2.f);
+        hits.push_back(hit);
     }
     if (int(hits.size()) < probes / 4) return fit;
     std::vector<cv::Point2f> inliers = hits;
@@ -558,8 +574,9 @@ bool intersect(const SideFit& a, const SideFit& b, cv::Point2f& out) {
     return true;
 }
 
-// Refines the document's sides on the full frame; returns the mean support.
-double refineDocument(const cv::Mat& bgr, Quad& quad, float reach) {
+// Refines the document's sides on the full frame; returns each side's
+// support in supports.
+void refineDocument(const cv::Mat& bgr, Quad& quad, float reach, double supports[4]) {
     SideFit sides[4];
     for (int m = 0; m < 4; ++m) {
         sides[m] = refineSide(bgr, quad[m], quad[(m + 1) % 4], reach);
@@ -579,9 +596,7 @@ double refineDocument(const cv::Mat& bgr, Quad& quad, float reach) {
             refined[m] = corner;
     }
     quad = refined;
-    double support = 0;
-    for (const SideFit& s : sides) support += s.ok ? s.support : 0;
-    return support / 4;
+    for (int m = 0; m < 4; ++m) supports[m] = sides[m].ok ? sides[m].support : 0;
 }
 
 bool isFiniteQuad(const Quad& q) {
@@ -665,6 +680,18 @@ void joinTouching(std::vector<cv::Mat>& regions) {
     }
 }
 
+// A candidate so clean (off the border, region and quad covering each
+// other, a book's two pages side by side) that growing the regions again
+// without the desk's hold cannot give a better one.
+constexpr double kClean = 0.97;
+// ... and refined to this confidence with every side's support at least
+// kSupportedSides.
+constexpr double kSureOutline = 0.95, kSupportedSides = 0.5;
+bool isClean(const Candidate& c, OutlineKind kind) {
+    return c.score > 0 && !c.touchesBorder && c.fill >= kClean && c.squareness >= kClean &&
+           (kind == OutlineKind::Document || isWide(c.quad));
+}
+
 // Skin-coloured pixels (the operator's hands on a book), in YCrCb.
 cv::Mat skinMask(const cv::Mat& bgr) {
     cv::Mat ycrcb, skin;
@@ -673,12 +700,57 @@ cv::Mat skinMask(const cv::Mat& bgr) {
     return skin;
 }
 
+// The candidate's outline on the full frame, refined for documents, and
+// how sure it is; weakest receives the least supported side's support.
+PageOutline judge(const cv::Mat& full, const Work& work, const Candidate& best, OutlineKind kind,
+                  double& weakest) {
+    PageOutline result;
+    weakest = 0;
+    if (best.score <= 0) return result;
+    Quad quad;
+    const float s = float(work.scale);
+    for (int m = 0; m < 4; ++m)
+        quad[m] =
+            cv::Point2f((best.quad[m].x + 0.5f) * s - 0.5f, (best.quad[m].y + 0.5f) * s - 0.5f);
+    double support = 0.6;  // books: the hull's corners are not refined
+    weakest = 1.0;
+    if (kind == OutlineKind::Document) {
+        double coarse[4], fine[4];
+        refineDocument(full, quad, std::max(4.f, 3.f * s), coarse);
+        refineDocument(full, quad, std::max(3.f, 0.75f * s), fine);
+        support = 0;
+        for (int m = 0; m < 4; ++m) {
+            support += (coarse[m] + fine[m]) / 8;
+            weakest = std::min(weakest, std::min(coarse[m], fine[m]));
+        }
+    }
+    if (!isFiniteQuad(quad)) return result;
+    const double fillScore = std::clamp((best.fill - 0.75) / 0.2, 0.0, 1.0);
+    const double squareScore = std::clamp((best.squareness - 0.8) / 0.12, 0.0, 1.0);
+    double confidence = squareScore * (0.5 * fillScore + 0.5 * std::clamp(support / 0.8, 0.0, 1.0));
+    // A side with no edge along it at all is only the region's own border:
+    // believable where the region fills the quad almost entirely, not where
+    // it reaches out over something else (a mug under the sheet, the desk).
+    if (weakest < kUnsupported)
+        confidence *= std::clamp((best.fill - kBareSideFill) / (0.99 - kBareSideFill), 0.0, 1.0);
+    // A document running out of the frame is more likely a neighbour of the
+    // one looked for; an open book often nearly fills the frame.
+    if (best.touchesBorder) confidence *= kind == OutlineKind::Book ? 0.75 : 0.5;
+    // Two pages side by side are wider than high: an outline standing
+    // upright is one page of the book (the other hidden by a hand or lost
+    // in the desk) or another sheet.
+    if (kind == OutlineKind::Book && !isWide(quad)) confidence *= kLonePage;
+    result.found = true;
+    result.corners = OrderCorners(quad);
+    result.confidence = confidence;
+    return result;
+}
+
 // The best region of the mask of pixels farther than level from the desk,
 // refined on the full frame; found == false when there is none.
 PageOutline outlineAt(const cv::Mat& full, const Work& work, const DeskDistance& far, double level,
                       OutlineKind kind) {
     const cv::Mat& dist = far.total;
-    PageOutline result;
     cv::Mat mask = dist > level;
     if (kind == OutlineKind::Book) mask &= ~skinMask(work.small);
     cv::morphologyEx(mask, mask, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
@@ -688,37 +760,26 @@ PageOutline outlineAt(const cv::Mat& full, const Work& work, const DeskDistance&
     // Grown twice: held back by the plain desk, which keeps a pale document
     // from flooding a pale desk, and free, which lets a page that the light
     // brought down to the desk's level grow back whole (and a book's page
-    // that a hand joined to the arm); the candidates' shapes decide.
+    // that a hand joined to the arm); the candidates' shapes decide. The
+    // free growth is left out when the held-back one already gave a clean
+    // shape whose sides all lie on edges.
     std::vector<cv::Mat> regions = grownRegions(work.small, mask, dist, true);
     joinTouching(regions);
+    const auto bestOf = [&](std::vector<cv::Mat> all) {
+        if (kind == OutlineKind::Book) joinPages(all);
+        return bestRegion(all, mask, far.shadow, kind);
+    };
+    Candidate best = bestOf(regions);
+    double weakest = 0;
+    PageOutline result = judge(full, work, best, kind, weakest);
+    if (isClean(best, kind) && result.confidence >= kSureOutline && weakest >= kSupportedSides)
+        return result;
     std::vector<cv::Mat> free = grownRegions(work.small, mask, dist, false);
     joinTouching(free);
     regions.insert(regions.end(), free.begin(), free.end());
-    if (kind == OutlineKind::Book) joinPages(regions);
-    const Candidate best = bestRegion(regions, mask, far.shadow, kind);
-    if (best.score <= 0) return result;
-    Quad quad;
-    const float s = float(work.scale);
-    for (int m = 0; m < 4; ++m)
-        quad[m] =
-            cv::Point2f((best.quad[m].x + 0.5f) * s - 0.5f, (best.quad[m].y + 0.5f) * s - 0.5f);
-    double support = 0.6;  // books: the hull's corners are not refined
-    if (kind == OutlineKind::Document) {
-        support = refineDocument(full, quad, std::max(4.f, 3.f * s));
-        support = 0.5 * support + 0.5 * refineDocument(full, quad, std::max(3.f, 0.75f * s));
-    }
-    if (!isFiniteQuad(quad)) return result;
-    const double fillScore = std::clamp((best.fill - 0.75) / 0.2, 0.0, 1.0);
-    const double squareScore = std::clamp((best.squareness - 0.8) / 0.12, 0.0, 1.0);
-    double confidence =
-        squareScore * (0.5 * fillScore + 0.5 * std::clamp(support / 0.8, 0.0, 1.0));
-    // A document running out of the frame is more likely a neighbour of the
-    // one looked for; an open book often nearly fills the frame.
-    if (best.touchesBorder) confidence *= kind == OutlineKind::Book ? 0.75 : 0.5;
-    result.found = true;
-    result.corners = OrderCorners(quad);
-    result.confidence = confidence;
-    return result;
+    const Candidate both = bestOf(regions);
+    if (both.quad == best.quad && both.score == best.score) return result;
+    return judge(full, work, both, kind, weakest);
 }
 
 // Probes per side and the colour step (summed over the three channels)
