@@ -83,11 +83,11 @@ int CCameraInterface::Load(Role role) {
     api_ = Exports();
     library_.setFileName(LibraryPath(dir, role));
     if (!library_.load()) {
-        qDebug("%s", "Can not load ZELK_CamCtl.dll!\n\r");
+        qCDebug(lcCamera, "%s", "Can not load ZELK_CamCtl.dll!\n\r");
         return LibraryMissing;
     }
     const int result = bindExports();
-    if (result == Loaded) qDebug("%s", "load DLL ZELK_Camctl.dll Success!\n\r");
+    if (result == Loaded) qCDebug(lcCamera, "%s", "load DLL ZELK_Camctl.dll Success!\n\r");
     return result;
 }
 
@@ -122,7 +122,7 @@ int CCameraInterface::bindExports() {
 
 int CCameraInterface::Initialise() {
     if (api_.init == nullptr) {
-        qDebug("%s", kNoInit);
+        qCDebug(lcCamera, "%s", kNoInit);
         return -1;
     }
     std::memset(devices_, 0, sizeof devices_);
@@ -133,7 +133,7 @@ int CCameraInterface::Initialise() {
 QStringList CCameraInterface::DeviceNames() {
     QStringList names;
     if (api_.getDeviceList == nullptr) {
-        qDebug("%s", kNoGetDeviceList);
+        qCDebug(lcCamera, "%s", kNoGetDeviceList);
         return names;
     }
     deviceCount_ = 0;
@@ -152,17 +152,17 @@ QStringList CCameraInterface::Resolutions(int device) {
     std::memset(resolutions_, 0, sizeof resolutions_);
     resolutionCount_ = 0;
     if (api_.getResolutionList == nullptr) {
-        qDebug("%s", kNoGetResolutionList);
+        qCDebug(lcCamera, "%s", kNoGetResolutionList);
         return texts;
     }
     const int n = thread_.call(
         [this, device] { return api_.getResolutionList(device, resolutions_, kMaxResolutions); });
     if (n < 0) {
-        qDebug() << "Fail to get Resolution";
+        qCDebug(lcCamera) << "Fail to get Resolution";
         return texts;
     }
     resolutionCount_ = qMin(n, kMaxResolutions);
-    qDebug() << "Resolution Count:" << resolutionCount_;
+    qCDebug(lcCamera) << "Resolution Count:" << resolutionCount_;
 
     // The first of equal areas stays the largest.
     int largest = -1;
@@ -172,11 +172,11 @@ QStringList CCameraInterface::Resolutions(int device) {
                              QString::number(quint32(r.height));
         if (!texts.contains(text)) texts << text;
         if (largest < 0 || area(r) > area(resolutions_[largest])) largest = i;
-        qDebug("%s", qPrintable(text));
+        qCDebug(lcCamera, "%s", qPrintable(text));
     }
     largestWidth_ = largest < 0 ? 0 : resolutions_[largest].width;
     largestHeight_ = largest < 0 ? 0 : resolutions_[largest].height;
-    qDebug() << "MaxRes W" << largestWidth_ << "MaxRes H" << largestHeight_;
+    qCDebug(lcCamera) << "MaxRes W" << largestWidth_ << "MaxRes H" << largestHeight_;
     return texts;
 }
 
@@ -202,7 +202,7 @@ QStringList CCameraInterface::Formats() const {
 
 int CCameraInterface::Start(int device, int width, int height, int format) {
     if (api_.startPreview == nullptr) {
-        qDebug("%s", kNoStartPreview);
+        qCDebug(lcCamera, "%s", kNoStartPreview);
         return -1;
     }
     // Bound whenever StartPreview is: it resolves after it in the same load.
@@ -224,12 +224,12 @@ int CCameraInterface::Start(int device, int width, int height, int format) {
     // The library writes whole frames into the fixed buffer without knowing
     // its size: a resolution whose frame would not fit is never started.
     if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3 > kFrameBufferBytes) {
-        qDebug() << "Frame too large for the frame buffer:" << width << "x" << height;
+        qCDebug(lcCamera) << "Frame too large for the frame buffer:" << width << "x" << height;
         return -1;
     }
 
     const int r = thread_.call([this, device, index] { return api_.startPreview(device, index); });
-    if (api_.getCameraStatus != nullptr) qDebug() << "Test!!!!!!!!!!!!!:" << Status();
+    if (api_.getCameraStatus != nullptr) qCDebug(lcCamera) << "Test!!!!!!!!!!!!!:" << Status();
     if (r > 0) {
         running_ = true;
         currentDevice_ = device;
@@ -244,7 +244,7 @@ int CCameraInterface::Status() {
 
 int CCameraInterface::Stop() {
     if (api_.stopPreview == nullptr) {
-        qDebug("%s", kNoStopPreview);
+        qCDebug(lcCamera, "%s", kNoStopPreview);
         return -1;
     }
     photoPending_ = false;
@@ -284,7 +284,7 @@ QImage CCameraInterface::fetchFrame() {
     const quint64 frameBytes = quint64(qMax(w, 0)) * quint64(qMax(h, 0)) * 3;
     if (r <= 0 || w <= 0 || h < 1 || bytes < 1 || frameBytes > kFrameBufferBytes ||
         quint64(bytes) < frameBytes) {
-        qDebug() << "Can not query frame:" << r;
+        qCDebug(lcCamera) << "Can not query frame:" << r;
         return QImage();
     }
     QImage& image = recycledFrame(w, h);
@@ -367,7 +367,7 @@ void CCameraInterface::sendPhoto() {
 
 int CCameraInterface::RequestPhoto() {
     if (api_.takePhoto == nullptr) {
-        qDebug("%s", kNoTakePhoto);
+        qCDebug(lcCamera, "%s", kNoTakePhoto);
         return -1;
     }
     photoPending_ = true;
@@ -378,7 +378,7 @@ int CCameraInterface::RequestPhoto() {
 int CCameraInterface::TakePhotoNow() {
     if (currentFrame_.isNull()) return RequestPhoto();
     if (api_.takePhoto == nullptr) {
-        qDebug("%s", kNoTakePhoto);
+        qCDebug(lcCamera, "%s", kNoTakePhoto);
         return -1;
     }
     sendPhoto();
@@ -389,7 +389,7 @@ int CCameraInterface::getProperty(decltype(&ZELK_Camctl_GetVideoProp) getter,
                                   const char* missingMessage, int property, int* min, int* max,
                                   int* defaultValue, int* value, int* flags) {
     if (getter == nullptr) {
-        qDebug("%s", missingMessage);
+        qCDebug(lcCamera, "%s", missingMessage);
         return -1;
     }
     PropertyRecord record = {};
@@ -407,7 +407,7 @@ int CCameraInterface::getProperty(decltype(&ZELK_Camctl_GetVideoProp) getter,
 int CCameraInterface::setProperty(decltype(&ZELK_Camctl_SetVideoProp) setter,
                                   const char* missingMessage, int property, int value, int flags) {
     if (setter == nullptr) {
-        qDebug("%s", missingMessage);
+        qCDebug(lcCamera, "%s", missingMessage);
         return -1;
     }
     PropertyRecord record = {};

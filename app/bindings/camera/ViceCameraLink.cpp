@@ -42,7 +42,7 @@ ViceCameraLink::Setup ViceCameraLink::SetUp(const QList<UsbId>& supported) {
         const QString dir = programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_;
         library_.setFileName(LibraryPath(dir));
         if (!library_.load()) {
-            qDebug("%s", "Can not load ZELK_CamCtl.dll!\n\r");
+            qCDebug(lcCamera, "%s", "Can not load ZELK_CamCtl.dll!\n\r");
             return LibraryMissing;
         }
         QLibrary& l = library_;
@@ -64,7 +64,7 @@ ViceCameraLink::Setup ViceCameraLink::SetUp(const QList<UsbId>& supported) {
     const int count = qMin(getDeviceList_(devices, kMaxDevices), kMaxDevices);
     device_ = -1;
     for (int i = 0; i < count && device_ < 0; ++i) {
-        qDebug() << "Vice camera candidate" << QString::fromUtf8(devices[i].friendlyName)
+        qCDebug(lcCamera) << "Vice camera candidate" << QString::fromUtf8(devices[i].friendlyName)
                  << QString::number(devices[i].vid, 16) << QString::number(devices[i].pid, 16);
         if (supported.contains(UsbId(devices[i].vid, devices[i].pid))) device_ = i;
     }

@@ -20,14 +20,14 @@ class PathTable {
 public:
     explicit PathTable(const QStringList& files) {
         if (files.isEmpty() || files.size() > CJpegProcess::kMaxFiles) {
-            qDebug() << "Path table: cannot hold" << files.size() << "paths";
+            qCDebug(lcExport) << "Path table: cannot hold" << files.size() << "paths";
             return;
         }
         buffer_.reset(new char[std::size_t(CJpegProcess::kMaxFiles) * CJpegProcess::kEntryBytes]());
         for (int i = 0; i < files.size(); ++i) {
             const QByteArray bytes = files.at(i).toLocal8Bit();
             if (bytes.size() >= CJpegProcess::kEntryBytes || bytes.contains('\0')) {
-                qDebug() << "Path table: path too long for its entry:" << files.at(i);
+                qCDebug(lcExport) << "Path table: path too long for its entry:" << files.at(i);
                 pointers_.clear();
                 return;
             }
@@ -52,7 +52,7 @@ CJpegProcess::CJpegProcess(const QString& libraryDir, QObject* parent)
     if (Load() >= 0)
         loaded_ = true;
     else
-        qDebug() << "Can not load image process core";
+        qCDebug(lcExport) << "Can not load image process core";
 }
 
 QString CJpegProcess::PdfLibraryName() {
@@ -69,13 +69,13 @@ int CJpegProcess::Load() {
     // Libraries stay loaded: the converters keep process-wide state.
     pdfLibrary_.setFileName(dir + QLatin1Char('/') + PdfLibraryName());
     if (!pdfLibrary_.load()) {
-        qDebug() << (QStringLiteral("Can not load ") + PdfLibraryName() + QStringLiteral("!\n\r"));
+        qCDebug(lcExport) << (QStringLiteral("Can not load ") + PdfLibraryName() + QStringLiteral("!\n\r"));
         return -4;
     }
     if (!ResolveSymbol(pdfLibrary_, "ZELK_ConvertPDF", convertPdf_, lcExport())) return -5;
     wordLibrary_.setFileName(dir + QLatin1Char('/') + WordLibraryName());
     if (!wordLibrary_.load()) {
-        qDebug() << (QStringLiteral("Can not load ") + WordLibraryName() + QStringLiteral("!\n\r"));
+        qCDebug(lcExport) << (QStringLiteral("Can not load ") + WordLibraryName() + QStringLiteral("!\n\r"));
         return -6;
     }
     if (!ResolveSymbol(wordLibrary_, "ZELK_Dumarin", convertWord_, lcExport())) return -7;
@@ -87,9 +87,9 @@ int CJpegProcess::ToPdf(const QStringList& files, const QString& outputPath) {
     const PathTable table(files);
     if (!table.valid()) return -1;
     const QByteArray output = outputPath.toLocal8Bit();
-    qDebug() << "Start to Process PDF!";
+    qCDebug(lcExport) << "Start to Process PDF!";
     const int result = convertPdf_(table.data(), table.count(), 8.27, 11.69, output.constData());
-    qDebug() << "Ret PDF:" << result;
+    qCDebug(lcExport) << "Ret PDF:" << result;
     return result;
 }
 
@@ -101,6 +101,6 @@ int CJpegProcess::ToWord(const QStringList& files, const QString& outputPath) {
     if (!table.valid()) return -1;
     const QByteArray output = outputPath.toLocal8Bit();
     const int result = convertWord_(table.data(), table.count(), 0, output.constData());
-    qDebug() << "Ret Word:" << result;
+    qCDebug(lcExport) << "Ret Word:" << result;
     return result;
 }

@@ -1,4 +1,5 @@
 #include "ExtentToolsManage.h"
+#include "LogCategories.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -23,7 +24,7 @@ void ExtentToolsManage::ReadSocketMessage() {}
 void ExtentToolsManage::SocketDisconnect() {}
 
 void ExtentToolsManage::HandleTimeroutTick() {
-    if (!queue_.isEmpty()) qDebug() << "Pop Queue";
+    if (!queue_.isEmpty()) qCDebug(lcExtSocket) << "Pop Queue";
 }
 
 void ExtentToolsManage::AddMsgToQueue(ExtentMsg Msg) {

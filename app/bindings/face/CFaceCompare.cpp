@@ -22,7 +22,7 @@ int CFaceCompare::Load(const QString& programDir) {
     const QString dir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
     library_.setFileName(LibraryPath(dir));
     if (!library_.load()) {
-        qDebug() << "Can not load" << library_.fileName() << library_.errorString();
+        qCDebug(lcFace) << "Can not load" << library_.fileName() << library_.errorString();
         return LibraryMissing;
     }
     if (!ResolveSymbol(library_, "ZELK_FaceCompare", faceCompare_, lcFace())) return MissingExport;

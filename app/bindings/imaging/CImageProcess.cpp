@@ -38,7 +38,7 @@ bool isEmptyQuad(const CornerQuad& quad) {
 int CImageProcess::Load(const QString& programDirArg) {
     const QString dir =
         programDirArg.isEmpty() ? QCoreApplication::applicationDirPath() : programDirArg;
-    qDebug() << "ApplicationDirPath:" << dir;
+    qCDebug(lcImaging) << "ApplicationDirPath:" << dir;
     imageLibrary_.setFileName(libraryPath(dir, "ZELK_ImageProcessingMod"));
     if (!imageLibrary_.load()) return LibraryMissing;
 
@@ -60,7 +60,7 @@ int CImageProcess::Load(const QString& programDirArg) {
     if (!resolve(imageLibrary_, "ZELK_SetThresholdValue", api_.setThresholdValue))
         return MissingSetThreshold;
 
-    qDebug() << "BookDirPath:" << dir;
+    qCDebug(lcImaging) << "BookDirPath:" << dir;
     int book = Loaded;
     bookLibrary_.setFileName(libraryPath(dir, "ZELK_BookProcessingDll"));
     if (!bookLibrary_.load()) {
@@ -73,7 +73,7 @@ int CImageProcess::Load(const QString& programDirArg) {
         book = MissingOptimizeBook;
     }
     if (book < 0) {
-        qDebug() << "Can not load API ZELK_BookProcess!\n\r";
+        qCDebug(lcImaging) << "Can not load API ZELK_BookProcess!\n\r";
         return BookLibraryMissing;
     }
     return Loaded;

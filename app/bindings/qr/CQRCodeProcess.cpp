@@ -20,7 +20,7 @@ int CQRCodeProcess::Load(const QString& programDirArg) {
     const QString name = QString::fromStdString(vellora::libraryFileName("ZELK_QRCode"));
     library_.setFileName(dir + QLatin1Char('/') + name);
     if (!library_.load()) {
-        qDebug() << (QStringLiteral("Can not load ") + name + QStringLiteral("!\n\r"));
+        qCDebug(lcQr) << (QStringLiteral("Can not load ") + name + QStringLiteral("!\n\r"));
         return -1;
     }
     if (!ResolveSymbol(library_, "ZELK_QRCode_Decoding", decode_, lcQr())) return -1;
@@ -50,7 +50,7 @@ std::vector<DecodedSymbol> CQRCodeProcess::DecodeSymbols(const QImage& image) {
 std::vector<DecodedSymbol> CQRCodeProcess::DecodeWithZbar(const QImage& image) {
     std::vector<DecodedSymbol> symbols;
     results_.fill(QrSymbol{});
-    qDebug() << "Define SImage";
+    qCDebug(lcQr) << "Define SImage";
     if (decode_ == nullptr || image.isNull()) return symbols;
     PixelBlock pixels = packRows(image);
     if (!pixels) return symbols;

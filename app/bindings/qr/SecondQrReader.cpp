@@ -3,6 +3,7 @@
 // locally binarised) and the translation of zxing's results into
 // DecodedSymbol.
 #include "SecondQrReader.h"
+#include "LogCategories.h"
 
 // text() gives UTF-8 (std::string) rather than UTF-16.
 #define ZX_USE_UTF8 1
@@ -178,9 +179,9 @@ std::vector<DecodedSymbol> readQrCodesWithZxing(const QImage& image, ZxingSearch
             .setTryDownscale(true);
         return search == ZxingSearch::Thorough ? thorough(grey, hints) : firstFound(grey, hints);
     } catch (const std::exception& e) {
-        qWarning() << "zxing failed:" << e.what();
+        qCWarning(lcQr) << "zxing failed:" << e.what();
     } catch (...) {
-        qWarning() << "zxing failed";
+        qCWarning(lcQr) << "zxing failed";
     }
     return {};
 }

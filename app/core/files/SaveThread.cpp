@@ -1,5 +1,6 @@
 // Background writing of one image through WriteNewImage.
 #include "SaveThread.h"
+#include "LogCategories.h"
 
 #include <QDebug>
 #include <QImageWriter>
@@ -50,7 +51,7 @@ void SaveThread::run() {
     if (ok) {
         emit Signal_Finished(path_);
     } else {
-        qDebug() << "SaveThread: not saved" << path_ << reason;
+        qCDebug(lcSaving) << "SaveThread: not saved" << path_ << reason;
         emit Signal_Failed(path_, reason);
     }
 }

@@ -1,4 +1,5 @@
 #include "ScratchWriter.h"
+#include "LogCategories.h"
 
 #include <QDebug>
 
@@ -17,7 +18,7 @@ ScratchWriter::~ScratchWriter() {
 void ScratchWriter::write(const QImage& image, const QString& path, int imageType, int quality) {
     pool_.start([image, path, imageType, quality] {
         if (!WriteIntermediate(image, path, imageType, quality))
-            qDebug() << "Scratch image not written:" << path;
+            qCDebug(lcSaving) << "Scratch image not written:" << path;
     });
 }
 

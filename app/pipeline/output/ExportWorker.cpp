@@ -1,5 +1,6 @@
 // ExportWorker: temporary JPEG files, then one call of the converter.
 #include "ExportWorker.h"
+#include "LogCategories.h"
 
 #include <QDebug>
 #include <QDir>
@@ -52,12 +53,12 @@ QStringList ExportWorker::turnedCopies(const QString& folder) {
         const QString copy =
             folder + QStringLiteral("/page%1.").arg(i) + QLatin1String(jpeg ? "jpg" : "png");
         if (image.isNull()) {
-            qDebug() << "Can not read image:" << files.at(i) << reader.errorString();
+            qCDebug(lcExport) << "Can not read image:" << files.at(i) << reader.errorString();
         } else {
             QImageWriter writer(copy, jpeg ? "JPG" : "PNG");
             if (jpeg) writer.setQuality(95);
             if (!writer.write(TurnedLeft(image, quarterTurns(i)))) {
-                qDebug() << "Can not write turned copy:" << copy << writer.errorString();
+                qCDebug(lcExport) << "Can not write turned copy:" << copy << writer.errorString();
                 QFile::remove(copy);
             }
         }
@@ -87,18 +88,18 @@ void ExportWorker::prepareJpegs() {
             const QImage image = TurnedLeft(reader.read(), quarterTurns(i));
             bool written = false;
             if (image.isNull()) {
-                qDebug() << "Can not read image:" << request_.files.at(i) << reader.errorString();
+                qCDebug(lcExport) << "Can not read image:" << request_.files.at(i) << reader.errorString();
             } else if (file.isOpen()) {
                 QImageWriter writer(&file, "JPG");
                 writer.setQuality(80);
                 written = writer.write(image) && file.flush();
-                if (!written) qDebug() << "Can not write temporary JPEG:" << path << writer.errorString();
+                if (!written) qCDebug(lcExport) << "Can not write temporary JPEG:" << path << writer.errorString();
             }
             file.close();
             // No half-written or empty file stands in for an image.
             if (!written) file.remove();
         }
-        qDebug() << "JPG Tmp File:" << path;
+        qCDebug(lcExport) << "JPG Tmp File:" << path;
         outcome_.tempFiles << path;
         emit progress(i + 1, total);
     }
@@ -125,7 +126,7 @@ void ExportWorker::run() {
                 QDir().mkpath(parent);
                 turned.reset(new QTemporaryDir(parent + QStringLiteral("/turned-XXXXXX")));
                 if (!turned->isValid()) {
-                    qDebug() << "Can not create a folder for turned pages in" << parent;
+                    qCDebug(lcExport) << "Can not create a folder for turned pages in" << parent;
                     return;
                 }
                 files = turnedCopies(turned->path());
@@ -133,10 +134,10 @@ void ExportWorker::run() {
             outcome_.result = process->ToWord(files, request_.outputPath);
         }
     } catch (const std::exception& e) {
-        qDebug() << "Export failed:" << e.what();
+        qCDebug(lcExport) << "Export failed:" << e.what();
         outcome_.result = -1;
     } catch (...) {
-        qDebug() << "Export failed";
+        qCDebug(lcExport) << "Export failed";
         outcome_.result = -1;
     }
 }

@@ -1,5 +1,6 @@
 // The save paths of the scanning modes.
 #include "CaptureSaver.h"
+#include "LogCategories.h"
 
 #include <QDebug>
 #include <QFile>
@@ -28,7 +29,7 @@ bool CaptureSaver::folderReady() {
     QString reason;
     if (EnsureOutputFolder(*config_, &reason))
         return true;
-    qDebug() << "Output folder not usable:" << config_->baseDir << reason;
+    qCDebug(lcSaving) << "Output folder not usable:" << config_->baseDir << reason;
     emit failed(config_->baseDir, reason);
     return false;
 }
@@ -40,7 +41,7 @@ QString CaptureSaver::SaveCapture(const QImage& image) {
         return QString();
     naming_.takeSettings(*config_);
     const QString path = naming_.NextName(config_->baseDir, config_->imageType);
-    qDebug() << path;
+    qCDebug(lcSaving) << path;
     QImage copy = image;
     emit sendFileNameAndImg(path, &copy);
     return startWrite(copy, path);
@@ -61,7 +62,7 @@ QString CaptureSaver::SaveNamed(const QImage& image, const QString& name) {
         0, std::numeric_limits<int>::max(),
         [&](int n) { return candidate(n == 0 ? ext : QLatin1Char('_') + QString::number(n) + ext); },
         [this](const QString& p) { return taken(p); });
-    qDebug() << path;
+    qCDebug(lcSaving) << path;
     return startWrite(image, path);
 }
 
@@ -74,8 +75,8 @@ QPair<QString, QString> CaptureSaver::SavePagePair(const QImage& left, const QIm
     // The pair's number is used again by the next capture only if neither page
     // exists or is being written.
     const QPair<QString, QString> paths = naming_.NextPagePair(config_->baseDir, config_->imageType);
-    qDebug() << paths.first;
-    qDebug() << paths.second;
+    qCDebug(lcSaving) << paths.first;
+    qCDebug(lcSaving) << paths.second;
     // The right page is written after the left one, so they are reported in
     // page order.
     SaveThread* first = prepareWrite(left, paths.first, false, -1);

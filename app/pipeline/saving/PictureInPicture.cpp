@@ -1,4 +1,5 @@
 #include "PictureInPicture.h"
+#include "LogCategories.h"
 
 #include <QDebug>
 
@@ -31,8 +32,8 @@ bool paste(QImage& image, const QImage& frame, int corner) {
     const QImage rgb = frame.format() == QImage::Format_RGB888 ? frame
                                                                 : frame.convertToFormat(QImage::Format_RGB888);
     const QPoint at = cornerOffset(image.size(), rgb.size(), corner);
-    qDebug() << "x = " << at.x();
-    qDebug() << "y = " << at.y();
+    qCDebug(lcSaving) << "x = " << at.x();
+    qCDebug(lcSaving) << "y = " << at.y();
     const std::size_t rowBytes = std::size_t(rgb.width()) * 3;
     for (int r = 0; r < rgb.height(); ++r)
         std::memcpy(image.scanLine(at.y() + r) + std::size_t(at.x()) * 3, rgb.constScanLine(r), rowBytes);

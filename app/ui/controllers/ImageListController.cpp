@@ -1,5 +1,6 @@
 // The texts keep the window's translation context, where they are translated.
 #include "ImageListController.h"
+#include "LogCategories.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -109,7 +110,7 @@ void ImageListController::deleteSelected() {
     // removed, goes all the same.
     for (QListWidgetItem* item : list_->selectedEntries()) {
         const QString path = ImageList::pathOf(item);
-        if (!QFile::remove(path)) qDebug() << "Fail to delete" << path;
+        if (!QFile::remove(path)) qCDebug(lcWindow) << "Fail to delete" << path;
         delete item;
     }
 }
@@ -126,7 +127,7 @@ void ImageListController::copySelected() {
 void ImageListController::openEntry(QListWidgetItem* item) {
     const QString path = ImageList::pathOf(item);
     if (path.isEmpty() || !QFileInfo::exists(path)) return;
-    if (!services_.openFile(QUrl::fromLocalFile(path))) qDebug() << "Fail to open" << path;
+    if (!services_.openFile(QUrl::fromLocalFile(path))) qCDebug(lcWindow) << "Fail to open" << path;
 }
 
 void ImageListController::exportToPdf() {
@@ -164,7 +165,7 @@ void ImageListController::printSelected() {
     state_ = ImageListState::Idle;
     if (!accepted) return;
     if (!printed) {
-        qDebug() << "Fail to print" << paths.size() << "images";
+        qCDebug(lcWindow) << "Fail to print" << paths.size() << "images";
         services_.helpLine->showFailure(QCoreApplication::translate("MainWindow", "Could not print %1"),
                                         printer.printerName(),
                                         QCoreApplication::translate("MainWindow", "the printer did not start"));
@@ -188,7 +189,7 @@ void ImageListController::handToOcr() {
     for (const QString& original : originals) {
         const QString copy = OcrHandOff::writeCopy(original, folder);
         copies << copy;
-        qDebug() << OcrHandOff::base64PathText(copy);
+        qCDebug(lcWindow) << OcrHandOff::base64PathText(copy);
         if (copy.isEmpty()) {
             failed << QDir::toNativeSeparators(original);
             services_.log->Write(LOG_ERROR, "Fail to Create OCR Copy: %s", original.toLocal8Bit().constData());
@@ -200,9 +201,9 @@ void ImageListController::handToOcr() {
                 .arg(failed.join('\n')));
     }
 
-    qDebug() << "Open Ocr.exe";
+    qCDebug(lcWindow) << "Open Ocr.exe";
     const QString program = OcrHandOff::programPath(services_.programDir);
-    qDebug() << "OCR Path:" << program;
+    qCDebug(lcWindow) << "OCR Path:" << program;
     if (!services_.startDetached(program, OcrHandOff::arguments(copies, originals))) {
         services_.log->Write(LOG_ERROR, "Fail to Start OCR Program: %s", program.toLocal8Bit().constData());
         services_.showNotice(

@@ -1,4 +1,5 @@
 #include "TimedCaptureController.h"
+#include "LogCategories.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -38,7 +39,7 @@ bool TimedCaptureController::start(int entry) {
     const int seconds = secondsFor(entry);
     if (seconds <= 0) return false;
     stopButton_->show();
-    qDebug() << "StartTakePhoto";
+    qCDebug(lcWindow) << "StartTakePhoto";
     interval_ = seconds;
     for (QWidget* control : locked_) control->setEnabled(false);
     elapsed_ = 0;

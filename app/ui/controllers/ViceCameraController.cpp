@@ -1,5 +1,6 @@
 // The texts keep the window's translation context, where they are translated.
 #include "ViceCameraController.h"
+#include "LogCategories.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,7 +123,7 @@ void ViceCameraController::failStart(const QString& text) {
 }
 
 void ViceCameraController::setPictureOn(bool on) {
-    qDebug() << "Open Vice Cam:" << on;
+    qCDebug(lcWindow) << "Open Vice Cam:" << on;
     if (!on) {
         if (!running()) return;
         pollTimer_->stop();
@@ -192,7 +193,7 @@ void ViceCameraController::mergeInto(const QString& fileName) {
         // A new file, never over an existing one; the writer's default quality.
         QString reason;
         if (!WriteNewImage(frame, vicePath, format.constData(), -1, &reason)) {
-            qDebug() << "Fail to write the vice picture" << vicePath << reason;
+            qCDebug(lcWindow) << "Fail to write the vice picture" << vicePath << reason;
             services_.reportSaveFailure(vicePath, reason);
         }
         return;
@@ -211,7 +212,7 @@ void ViceCameraController::mergeInto(const QString& fileName) {
     else if (!file.commit())
         reason = file.errorString();
     if (!reason.isEmpty()) {
-        qDebug() << "Fail to merge the vice picture into" << fileName << reason;
+        qCDebug(lcWindow) << "Fail to merge the vice picture into" << fileName << reason;
         services_.reportSaveFailure(fileName, reason);
     }
 }

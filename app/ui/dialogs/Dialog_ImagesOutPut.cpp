@@ -1,5 +1,6 @@
 // Dialog_ImagesOutPut: list handling, preview, rotation and the export run.
 #include "Dialog_ImagesOutPut.h"
+#include "LogCategories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -294,7 +295,7 @@ void Dialog_ImagesOutPut::Handle_BtnChangeDir() {
     const QString path =
         QDir::toNativeSeparators(ProposedOutputPath(baseDir_, mode_, QDateTime::currentDateTime()));
     setWindowTitle(mode_ == 0 ? tr("Out put to PDF") : tr("Output to Word"));
-    qDebug() << path;
+    qCDebug(lcExport) << path;
     outputLine_->setText(path);
 }
 
@@ -381,7 +382,7 @@ void Dialog_ImagesOutPut::showPreview(const QString& file) {
     PictureReader reader(file);
     const QImage image = reader.read();
     if (image.isNull()) {
-        qDebug() << "Can not read image:" << file << reader.errorString();
+        qCDebug(lcExport) << "Can not read image:" << file << reader.errorString();
         preview_->clear();
         return;
     }

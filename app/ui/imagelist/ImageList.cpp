@@ -1,4 +1,5 @@
 #include "ImageList.h"
+#include "LogCategories.h"
 
 #include <QAction>
 #include <QColor>
@@ -156,7 +157,7 @@ QImage ImageList::thumbnail(const QString& path) {
         }
     }
     const QImage image = readThumbnail(source);
-    if (!copy.isEmpty() && !QFile::remove(copy)) qDebug() << "Fail to remove" << copy;
+    if (!copy.isEmpty() && !QFile::remove(copy)) qCDebug(lcImageList) << "Fail to remove" << copy;
     return image;
 }
 
@@ -184,7 +185,7 @@ void ImageList::requestThumbnail(QListWidgetItem* item, const QString& path) {
         const QImage thumb = watcher->result();
         watcher->deleteLater();
         --pendingThumbnails_;
-        if (thumb.isNull()) qDebug() << "Fail to read the thumbnail of" << path;
+        if (thumb.isNull()) qCDebug(lcImageList) << "Fail to read the thumbnail of" << path;
         if (!thumb.isNull() && entry.isValid() && entry.data(PathRole).toString() == path) {
             list_->item(entry.row())->setIcon(QIcon(QPixmap::fromImage(thumb)));
         }

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "AppConfig.h"
+#include "LogCategories.h"
 #include "BookPages.h"
 #include "CImagePreview.h"
 #include "CPreConfigBar.h"
@@ -44,11 +45,11 @@ void CPreConfigBar::showBook(const BookResult& pages, bool direct) {
     }
     if (direct) {
         if (!pChk_BookMerge->isChecked()) {
-            qDebug() << "Save Left And Right";
+            qCDebug(lcModes) << "Save Left And Right";
             // Pages are not watermarked and get the writer's default quality.
             saver_.SavePagePair(pages.left, pages.right);
         } else {
-            qDebug() << "Combine Left And Right";
+            qCDebug(lcModes) << "Combine Left And Right";
             saver_.SaveCapture(MergePages(pages.left, pages.right));
         }
         bookState_ = StateIdle;
@@ -70,11 +71,11 @@ bool CPreConfigBar::copyBookPage(CImagePreview* tile, const QString& source, con
     bool copied = false;
     for (int attempt = 0; attempt < tries && !copied; ++attempt) copied = saver_.CopyOutput(source, path, &reason);
     if (!copied) {
-        qDebug() << "Book page not copied to" << path << reason;
+        qCDebug(lcModes) << "Book page not copied to" << path << reason;
         emit saveFailed(path, reason);
         return false;
     }
-    qDebug() << path;
+    qCDebug(lcModes) << path;
     emit outputCopied(path);
     emit Signal_SaveImageToDisk(path);
     tile->showPlaceholder();

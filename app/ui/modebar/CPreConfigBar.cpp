@@ -2,6 +2,7 @@
 // mode change. The document mode's own steps are in DocumentMode.cpp, the
 // identity-card mode's in IdCardMode.cpp.
 #include "CPreConfigBar.h"
+#include "LogCategories.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -74,7 +75,7 @@ CPreConfigBar::CPreConfigBar(const QString& libraryDir, const QString& tempParen
 
     connect(&saver_, &CaptureSaver::saved, this, &CPreConfigBar::HandleSaveThreadSuccess);
     connect(&saver_, &CaptureSaver::failed, this, [this](QString path, QString reason) {
-        qDebug() << "Saving failed:" << path << reason;
+        qCDebug(lcModes) << "Saving failed:" << path << reason;
         emit saveFailed(path, reason);
     });
     connect(&saver_, &CaptureSaver::sendFileNameAndImg, this, &CPreConfigBar::sendFileNameAndImg);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "AppConfig.h"
+#include "LogCategories.h"
 #include "CImagePreview.h"
 #include "CPreConfigBar.h"
 #include "ImageNaming.h"
@@ -77,7 +78,7 @@ void CPreConfigBar::placeCard(const QImage& card) {
 bool CPreConfigBar::outputFolderReady() {
     QString reason;
     if (EnsureOutputFolder(*config_, &reason)) return true;
-    qDebug() << "Output folder not usable:" << config_->baseDir << reason;
+    qCDebug(lcModes) << "Output folder not usable:" << config_->baseDir << reason;
     emit saveFailed(config_->baseDir, reason);
     return false;
 }
@@ -88,11 +89,11 @@ bool CPreConfigBar::saveCardSide(CImagePreview* tile, const QString& source, con
     // file. A side that cannot be copied stays on its tile and is named.
     QString reason;
     if (!saver_.CopyOutput(source, path, &reason)) {
-        qDebug() << "Card side not copied to" << path << reason;
+        qCDebug(lcModes) << "Card side not copied to" << path << reason;
         emit saveFailed(path, reason);
         return false;
     }
-    qDebug() << path;
+    qCDebug(lcModes) << path;
     emit outputCopied(path);
     emit Signal_SaveImageToDisk(path);
     tile->showPlaceholder();

@@ -7,6 +7,7 @@
 #include <QTextEdit>
 
 #include "AppConfig.h"
+#include "LogCategories.h"
 #include "CImagePreview.h"
 #include "CPreConfigBar.h"
 #include "ImageNaming.h"
@@ -76,7 +77,7 @@ void CPreConfigBar::keepSheet(const QImage& result, const QString& text) {
     }
     const QString name = nameFromCodes(text);
     if (!name.isEmpty() && pChk_SheetNameByCode->isChecked()) {
-        qDebug() << name;
+        qCDebug(lcModes) << name;
         saver_.SaveNamed(result, name);
     } else {
         saver_.SaveCapture(result);

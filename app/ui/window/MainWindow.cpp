@@ -1,6 +1,7 @@
 // MainWindow: construction, layout, look, position, start-up, maximising,
 // language change, About and the help line.
 #include "MainWindow.h"
+#include "LogCategories.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -301,7 +302,7 @@ void MainWindow::applyStyle() {
         qApp->setStyleSheet(common);
         qApp->setPalette(QPalette(QColor(QStringLiteral("#F0F0F0"))));
     } else {
-        qDebug() << "CSS File is not found!";
+        qCDebug(lcWindow) << "CSS File is not found!";
     }
     const QString buttons = LoadStyleSheet(QStringLiteral(":/Black_Center_Button.css"));
     for (QPushButton* button : {takePhotoButton_, turnLeftButton_, turnRightButton_, stopAutoTakeButton_}) {
@@ -361,7 +362,7 @@ void MainWindow::Handle_LoadTimerout() {
         // Its pictures point at the window's parts: it lies over the window.
         guide->move(frameGeometry().center() - guide->rect().center());
         guide->show();
-        qDebug() << "Navigate_Dialog_Show";
+        qCDebug(lcWindow) << "Navigate_Dialog_Show";
     }
 
     fillDeviceList();
@@ -383,7 +384,7 @@ void MainWindow::Handle_Timer_1000_Timeout() {
     helpLine_->icon()->setPixmap(QPixmap(blinkCount_ % 2 == 0 ? QStringLiteral(":/new/prefix1/Res/UI/help_on.png")
                                                        : QStringLiteral(":/new/prefix1/Res/UI/help.png")));
     if (focusCountdown_ > 0 && --focusCountdown_ == 0) {
-        qDebug() << "Time out Change to Manual Focus!";
+        qCDebug(lcWindow) << "Time out Change to Manual Focus!";
     }
     if (blinkCount_ % 2 == 0) watchCamera();
 }
@@ -420,7 +421,7 @@ void MainWindow::changeLanguage(const QString& value) {
     Language::store(value);
     QCoreApplication::quit();
     if (!Restart::restartDetached(environment_.restartProgram)) {
-        qDebug() << "Fail to restart" << environment_.restartProgram;
+        qCDebug(lcWindow) << "Fail to restart" << environment_.restartProgram;
     }
 }
 

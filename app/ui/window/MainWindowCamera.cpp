@@ -11,6 +11,7 @@
 #include <QSlider>
 
 #include "CCameraInterface.h"
+#include "LogCategories.h"
 #include "CCameraPreview.h"
 #include "CPreConfigBar.h"
 #include "HelpLine.h"
@@ -226,7 +227,7 @@ void MainWindow::Qbtn_Opendevice_Clicked() {
     // size, which the list then shows.
     for (int next = zone->pCombo_Resolution->currentIndex() + 1; r < 1 && next < zone->pCombo_Resolution->count();
          ++next) {
-        qDebug() << "Fail to start preview at" << resolutionText << "Code:" << r;
+        qCDebug(lcWindow) << "Fail to start preview at" << resolutionText << "Code:" << r;
         deviceChange_ = 1;  // the list's change restarts nothing
         zone->pCombo_Resolution->setCurrentIndex(next);
         deviceChange_ = 0;
@@ -234,10 +235,10 @@ void MainWindow::Qbtn_Opendevice_Clicked() {
         r = startAt(device, resolutionText, format);
     }
     if (r < 1) {
-        qDebug() << "Fail to start preview,Code:" << r;
+        qCDebug(lcWindow) << "Fail to start preview,Code:" << r;
         return;
     }
-    qDebug() << "StartPreview:" << zone->pCombo_Devices->currentText() << "Res:" << resolutionText;
+    qCDebug(lcWindow) << "StartPreview:" << zone->pCombo_Devices->currentText() << "Res:" << resolutionText;
     config_.mainCamera = zone->pCombo_Devices->currentText();
     saveConfig();
     readVideoProperties();
@@ -258,7 +259,7 @@ int MainWindow::startAt(int device, const QString& resolutionText, int format) {
     if (config_.pseudoResolutionActive &&
         resolutionText == PseudoResolution::text(QSize(config_.pseudoResWidth, config_.pseudoResHeight))) {
         size = QSize(config_.pseudoCaptureWidth, config_.pseudoCaptureHeight);
-        qDebug() << "Change to Target Res!";
+        qCDebug(lcWindow) << "Change to Target Res!";
     }
     return camera_->Start(device, size.width(), size.height(), format);
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "CaptureKeys.h"
+#include "LogCategories.h"
 #include "ImageList.h"
 #include "MainWindow.h"
 #include "TitleBar.h"
@@ -43,7 +44,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         // them. Their releases and a held key's repeats do nothing.
         if (widget->window() == this && isCaptureKey(*key) && !CaptureKeys::typesText(widget)) {
             if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
-                qDebug() << "Key:Space";
+                qCDebug(lcWindow) << "Key:Space";
                 Qbtn_TakePhoto_Clicked();
             }
             return true;
@@ -75,8 +76,8 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
     if (offset.y() > kCaptureArmTop && offset.x() < kCaptureArmLeft && !maximized_) {
         dragToCapture_ = 1;
         pressPosition_ = event->globalPos();
-        qDebug() << "Test Target Click";
-        qDebug() << "DragWattingMouseRelease";
+        qCDebug(lcWindow) << "Test Target Click";
+        qCDebug(lcWindow) << "DragWattingMouseRelease";
     }
 }
 
@@ -90,7 +91,7 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
         (event->globalPos() - pressPosition_).manhattanLength() - QApplication::startDragDistance() >
             kCaptureTravel) {
         dragToCapture_ = 2;
-        qDebug() << "DragWatingTakingPhoto;";
+        qCDebug(lcWindow) << "DragWatingTakingPhoto;";
         Qbtn_TakePhoto_Clicked();
         takePhotoButton_->setEnabled(false);
     }
@@ -102,12 +103,12 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* /*event*/) {
     // The file of the gesture is dragged only while its button is held: a
     // release before the capture is saved ends the gesture.
     dragToCapture_ = 0;
-    qDebug() << "Mouse Release;";
+    qCDebug(lcWindow) << "Mouse Release;";
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (isCopyKey(*event)) {
-        qDebug() << "Key:Ctrl+C";
+        qCDebug(lcWindow) << "Key:Ctrl+C";
         emit copySelectedImagesRequested();
         return;
     }

@@ -12,6 +12,7 @@
 #include <QSlider>
 
 #include "CCameraInterface.h"
+#include "LogCategories.h"
 #include "CPreConfigBar.h"
 #include "CopyPayload.h"
 #include "HelpLine.h"
@@ -45,7 +46,7 @@ void MainWindow::startFileDrag(const QString& path) {
     // Offered as a copy: the capture stays in the output folder, whatever
     // the drop target does.
     const Qt::DropAction action = environment_.runDrag(*drag, Qt::CopyAction);
-    qDebug() << (action == Qt::CopyAction ? "Drag CopyAction!" : "Drag not dropped");
+    qCDebug(lcWindow) << (action == Qt::CopyAction ? "Drag CopyAction!" : "Drag not dropped");
 }
 
 ImageStep MainWindow::enlargementStep() const {
@@ -58,7 +59,7 @@ ImageStep MainWindow::enlargementStep() const {
     return [listed](QImage& image) {
         const QSize target = image.width() > image.height() ? listed : listed.transposed();
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        qDebug() << "Change to New Res:" << target.width() << "*" << target.height();
+        qCDebug(lcWindow) << "Change to New Res:" << target.width() << "*" << target.height();
     };
 }
 
@@ -104,7 +105,7 @@ void MainWindow::Handle_CurrentControlModeChanged(int cm) {
         zone->pSlider_Brightness->setValue(17);
         zone->pSlider_Contrast->setValue(47);
         zone->pSlider_Saturation->setValue(61);
-        qDebug() << "IDMode:Change to Target Value";
+        qCDebug(lcWindow) << "IDMode:Change to Target Value";
         break;
     }
     case DocMode:
@@ -112,11 +113,11 @@ void MainWindow::Handle_CurrentControlModeChanged(int cm) {
             zone->pSlider_Brightness->setValue(saved[0]);
             zone->pSlider_Contrast->setValue(saved[1]);
             zone->pSlider_Saturation->setValue(saved[2]);
-            qDebug() << "DocMode:Change to Old Value";
+            qCDebug(lcWindow) << "DocMode:Change to Old Value";
             savedCameraValues_ = false;
         } else {
             Handle_VideoParaReset();
-            qDebug() << "DocMode:Change to Defaut Value";
+            qCDebug(lcWindow) << "DocMode:Change to Defaut Value";
         }
         break;
     case SheetMode:
@@ -126,13 +127,13 @@ void MainWindow::Handle_CurrentControlModeChanged(int cm) {
             zone->pSlider_Brightness->setValue(saved[0]);
             if (saved[1] != 0) zone->pSlider_Contrast->setValue(saved[1]);
             if (saved[2] != 0) zone->pSlider_Saturation->setValue(saved[2]);
-            qDebug() << (sheet ? "SheetMode:Change to Old Value" : "BookMode:Change to Old Value");
+            qCDebug(lcWindow) << (sheet ? "SheetMode:Change to Old Value" : "BookMode:Change to Old Value");
             savedCameraValues_ = false;
             // Book mode always ends with the camera's own values.
             if (!sheet) Handle_VideoParaReset();
         } else {
             Handle_VideoParaReset();
-            qDebug() << (sheet ? "SheetMode:Change to Default Value" : "BookMode:Change to Defalut Value");
+            qCDebug(lcWindow) << (sheet ? "SheetMode:Change to Default Value" : "BookMode:Change to Defalut Value");
         }
         break;
     }
