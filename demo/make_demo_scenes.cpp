@@ -114,9 +114,10 @@ cv::Mat pageOnDesk() {
         for (int line = 0; line < 5; ++line, y += 42) {
             const int words = line == 4 ? 5 : 9;
             // Within the margins: the text ends before the page does.
-            const std::string text = fitted(pseudoWords(rng, words), 830, cv::FONT_HERSHEY_SIMPLEX, 0.85, 2);
-            cv::putText(page, text, {80, y}, cv::FONT_HERSHEY_SIMPLEX, 0.85, cv::Scalar(55, 55, 55), 2,
-                        cv::LINE_AA);
+            const std::string text =
+                fitted(pseudoWords(rng, words), 830, cv::FONT_HERSHEY_SIMPLEX, 0.85, 2);
+            cv::putText(page, text, {80, y}, cv::FONT_HERSHEY_SIMPLEX, 0.85, cv::Scalar(55, 55, 55),
+                        2, cv::LINE_AA);
         }
         y += 30;
     }

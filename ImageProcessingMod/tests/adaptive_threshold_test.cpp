@@ -111,8 +111,8 @@ TEST(ThresholdVectorDecision, AgreesWithTheRuleAtEveryLimit) {
         std::vector<std::uint8_t> greys;
         for (int g = 0; g < 256; ++g) {
             const std::int64_t limit = (g * 100 * count + 99) / 85;
-            for (const std::int64_t sum : {limit - 1, limit, limit + 1, std::int64_t{-1},
-                                           std::int64_t{INT32_MIN}}) {
+            for (const std::int64_t sum :
+                 {limit - 1, limit, limit + 1, std::int64_t{-1}, std::int64_t{INT32_MIN}}) {
                 sums.push_back(static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX)));
                 greys.push_back(static_cast<std::uint8_t>(g));
             }
@@ -208,9 +208,9 @@ TEST_P(ThresholdImagePages, EqualTheLiteralThresholdOfTheGreyPage) {
         for (int x = 0; x < size.width; ++x) {
             const double dx = double(x) / size.width - 0.3, dy = double(y) / size.height - 0.4;
             const int light = int(230 - 120 * (dx * dx + dy * dy));
-            page.at<cv::Vec3b>(y, x) = cv::Vec3b(cv::saturate_cast<uchar>(light),
-                                                 cv::saturate_cast<uchar>(light - 6),
-                                                 cv::saturate_cast<uchar>(light - 15));
+            page.at<cv::Vec3b>(y, x) =
+                cv::Vec3b(cv::saturate_cast<uchar>(light), cv::saturate_cast<uchar>(light - 6),
+                          cv::saturate_cast<uchar>(light - 15));
         }
     }
     for (int y = 12; y < size.height; y += 23) {

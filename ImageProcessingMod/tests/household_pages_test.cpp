@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <opencv2/imgcodecs.hpp>
 #include <unistd.h>
+#include <opencv2/imgcodecs.hpp>
 
 #include "cards_pages_fixtures.h"
 
@@ -66,9 +66,9 @@ protected:
         // Each test has its own folder: ctest runs the tests of this fixture side by
         // side, and one test's TearDown must not take another's pages away.
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("vellora_household_" + std::string(test->name()) + "_" +
-                std::to_string(::getpid()));
+        dir_ =
+            std::filesystem::path(::testing::TempDir()) /
+            ("vellora_household_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         page1_ = (dir_ / "page1.jpg").string();
         page2_ = (dir_ / "page2.png").string();

@@ -4,8 +4,7 @@
 #include <QDebug>
 #include <QFile>
 
-QString LoadStyleSheet(const QString& path)
-{
+QString LoadStyleSheet(const QString& path) {
     QFile file(path);
     if (!file.exists()) {
         qDebug() << "CSS File" << path << " is not found!";
@@ -17,7 +16,6 @@ QString LoadStyleSheet(const QString& path)
     }
     QByteArray bytes = file.readAll();
     const int nul = bytes.indexOf('\0');
-    if (nul >= 0)
-        bytes.truncate(nul);
+    if (nul >= 0) bytes.truncate(nul);
     return QString::fromLatin1(bytes);
 }

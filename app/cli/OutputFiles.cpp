@@ -15,7 +15,10 @@ QString freeOutputPath(const QString& dir, const QString& name, const QString& e
     const QString base = QDir(dir).filePath(name);
     return FirstFreeName(
         0, std::numeric_limits<int>::max(),
-        [&](int n) { return n == 0 ? base + QLatin1Char('.') + ext : base + QStringLiteral("-%1.").arg(n) + ext; },
+        [&](int n) {
+            return n == 0 ? base + QLatin1Char('.') + ext
+                          : base + QStringLiteral("-%1.").arg(n) + ext;
+        },
         [](const QString& path) { return QFileInfo::exists(path); });
 }
 

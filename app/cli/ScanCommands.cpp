@@ -303,7 +303,7 @@ int ScanCommands::qr(const ScanOptions& options) {
 int ScanCommands::corners(const ScanOptions& options) {
     if (!loadImageLibrary(options.book)) return ExitNoLibrary;
     if (options.finderAuto) {
-        const OutlineTarget target = options.book             ? OutlineTarget::Book
+        const OutlineTarget target = options.book              ? OutlineTarget::Book
                                      : options.detectMode == 1 ? OutlineTarget::Card
                                                                : OutlineTarget::Document;
         return forEachImage(options.files, [&](const QString& file, const QImage& frame) {

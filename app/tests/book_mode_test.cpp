@@ -29,28 +29,32 @@
 #include "CPreConfigBar.h"
 #include "VelloraResources.h"
 #include "qt_test_support.h"
-#include "wait_for.h"
 #include "scene_photos.h"
 #include "synthetic_book.h"
+#include "wait_for.h"
 
 namespace {
 
-
-QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB888); }
+QImage rgb(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB888);
+}
 
 // An open book on a dark desk, as the camera delivers it.
 const QImage& bookFrame() {
     static const QImage frame = [] {
         using namespace zelk::book::testing;
         const SyntheticBook book = drawOpenBook(BookLayout{});
-        return QImage(book.rgb.data, book.rgb.cols, book.rgb.rows, int(book.rgb.step), QImage::Format_RGB888)
+        return QImage(book.rgb.data, book.rgb.cols, book.rgb.rows, int(book.rgb.step),
+                      QImage::Format_RGB888)
             .copy();
     }();
     return frame;
 }
 
 // A flattened page has the library's fixed proportion.
-bool flattened(const QImage& page) { return page.width() == int(0.71 * page.height()); }
+bool flattened(const QImage& page) {
+    return page.width() == int(0.71 * page.height());
+}
 
 class BookModeTab : public ::testing::Test {
 protected:
@@ -72,7 +76,8 @@ protected:
         config_.baseDir = outDir_ + QLatin1Char('/');
         config_.imageType = 2;
         config_.nameType = 1;  // running numbers
-        bar_ = std::make_unique<CPreConfigBar>(QStringLiteral(VELLORA_DIST_DIR), temp_.filePath("program"));
+        bar_ = std::make_unique<CPreConfigBar>(QStringLiteral(VELLORA_DIST_DIR),
+                                               temp_.filePath("program"));
         bar_->SetAppConfig(&config_);
         bar_->pTabWidget->setCurrentIndex(BookMode);
         ASSERT_EQ(bar_->controlMode(), BookMode);
@@ -93,20 +98,24 @@ protected:
         bar_->HandleTakePhoto(new QImage(frame));
         settle();
     }
-    void settle() { EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0; })); }
+    void settle() {
+        EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0; }));
+    }
     // The pages the library makes of the book frame with these options.
     void pagesOf(bool flatten, bool blackWhite, QImage* left, QImage* right) {
         ASSERT_GT(bar_->imageProcess().SplitBook(bookFrame(), flatten, blackWhite, left, right), 0);
     }
 
     QStringList written() {
-        EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0 && bar_->saver().pendingWrites() == 0; }));
+        EXPECT_TRUE(waitFor(
+            [&] { return bar_->processingPending() == 0 && bar_->saver().pendingWrites() == 0; }));
         QTest::qWait(20);
         return QDir(outDir_).entryList(QDir::Files, QDir::Name);
     }
     QStringList savedNames() const {
         QStringList names;
-        for (const QList<QVariant>& args : *saved_) names << QFileInfo(args.at(0).toString()).fileName();
+        for (const QList<QVariant>& args : *saved_)
+            names << QFileInfo(args.at(0).toString()).fileName();
         return names;
     }
 
@@ -161,8 +170,8 @@ TEST_F(BookModeTab, DirectPairsNeverReuseATakenNumber) {
     capture(bookFrame());
     capture(bookFrame());
     ASSERT_TRUE(waitFor([&] { return saved_->count() == 4; }));
-    EXPECT_EQ(savedNames(),
-              (QStringList{"IMG0000_LEFT.png", "IMG0000_RIGHT.png", "IMG0001_LEFT.png", "IMG0001_RIGHT.png"}));
+    EXPECT_EQ(savedNames(), (QStringList{"IMG0000_LEFT.png", "IMG0000_RIGHT.png",
+                                         "IMG0001_LEFT.png", "IMG0001_RIGHT.png"}));
 
     // One page of a pair already there: the whole number is skipped and the
     // file stays as it was.
@@ -173,7 +182,8 @@ TEST_F(BookModeTab, DirectPairsNeverReuseATakenNumber) {
         taken.write("keep");
     }
     capture(bookFrame());
-    EXPECT_EQ(written(), (QStringList{"IMG0000_RIGHT.png", "IMG0001_LEFT.png", "IMG0001_RIGHT.png"}));
+    EXPECT_EQ(written(),
+              (QStringList{"IMG0000_RIGHT.png", "IMG0001_LEFT.png", "IMG0001_RIGHT.png"}));
     EXPECT_EQ(contents(out("IMG0000_RIGHT.png")), QByteArray("keep"));
 }
 
@@ -186,8 +196,10 @@ TEST_F(BookModeTab, ADirectPageThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(written().isEmpty());
     EXPECT_EQ(saved_->count(), 0);
     ASSERT_EQ(failed.count(), 2);
-    EXPECT_EQ(QFileInfo(failed.at(0).at(0).toString()).fileName(), config_.namePrefix + "0000_LEFT.png");
-    EXPECT_EQ(QFileInfo(failed.at(1).at(0).toString()).fileName(), config_.namePrefix + "0000_RIGHT.png");
+    EXPECT_EQ(QFileInfo(failed.at(0).at(0).toString()).fileName(),
+              config_.namePrefix + "0000_LEFT.png");
+    EXPECT_EQ(QFileInfo(failed.at(1).at(0).toString()).fileName(),
+              config_.namePrefix + "0000_RIGHT.png");
     for (const QList<QVariant>& args : failed) EXPECT_FALSE(args.at(1).toString().isEmpty());
     EXPECT_EQ(bar_->bookState(), CPreConfigBar::StateIdle);
 }
@@ -265,7 +277,8 @@ TEST_F(BookModeTab, TilesKeepThePagesUntilSave) {
         ASSERT_TRUE(waitFor([&] { return saved_->count() == row.files.size(); }));
         if (row.merge) {
             EXPECT_EQ(QImage(out("IMG0000.png")).size(),
-                      QSize(2 * std::max(left.width(), right.width()), std::max(left.height(), right.height())));
+                      QSize(2 * std::max(left.width(), right.width()),
+                            std::max(left.height(), right.height())));
         } else {
             EXPECT_EQ(savedNames(), row.files);
             // Byte copies of what the capture kept.
@@ -301,13 +314,24 @@ TEST_F(BookModeTab, AFailedSaveIsReportedAndTheTileKeepsItsPage) {
         bool leftKept, rightKept;
         QStringList firstFiles, finalFiles;
     } rows[] = {
-        {"output folder inside a plain file", false,
-         [&] { return config_.baseDir = plain + "/out/"; }, [&] { config_.baseDir = outDir_ + '/'; }, true, true,
-         {}, {"IMG0000_LEFT.png", "IMG0000_RIGHT.png"}},
-        {"output folder inside a plain file, merged", true,
-         [&] { return config_.baseDir = plain + "/out/"; }, [&] { config_.baseDir = outDir_ + '/'; }, true, true,
-         {}, {"IMG0000.png"}},
-        {"left page's file gone", false,
+        {"output folder inside a plain file",
+         false,
+         [&] { return config_.baseDir = plain + "/out/"; },
+         [&] { config_.baseDir = outDir_ + '/'; },
+         true,
+         true,
+         {},
+         {"IMG0000_LEFT.png", "IMG0000_RIGHT.png"}},
+        {"output folder inside a plain file, merged",
+         true,
+         [&] { return config_.baseDir = plain + "/out/"; },
+         [&] { config_.baseDir = outDir_ + '/'; },
+         true,
+         true,
+         {},
+         {"IMG0000.png"}},
+        {"left page's file gone",
+         false,
          [&] {
              leftBytes = contents(files().bookFront);
              EXPECT_TRUE(QFile::remove(files().bookFront));
@@ -318,7 +342,10 @@ TEST_F(BookModeTab, AFailedSaveIsReportedAndTheTileKeepsItsPage) {
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write(leftBytes);
          },
-         true, false, {"IMG0000_RIGHT.png"}, {"IMG0000_RIGHT.png", "IMG0001_LEFT.png"}},
+         true,
+         false,
+         {"IMG0000_RIGHT.png"},
+         {"IMG0000_RIGHT.png", "IMG0001_LEFT.png"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

@@ -50,7 +50,6 @@ protected:
         return window;
     }
 
-
     CPreConfigBar* bar_ = nullptr;
 };
 
@@ -80,8 +79,8 @@ TEST_F(BookSheetFlowTest, ABookBecomesTwoPagesThroughTheTilesOrDirectly) {
     ASSERT_TRUE(bar_->pChk_BookSaveDirectly->isChecked());
     capture(*window);
     ASSERT_TRUE(waitFor([&] { return saved_.size() == 4; }));
-    EXPECT_EQ(outputFiles(),
-              QStringList({"IMG0000_LEFT.png", "IMG0000_RIGHT.png", "IMG0001_LEFT.png", "IMG0001_RIGHT.png"}));
+    EXPECT_EQ(outputFiles(), QStringList({"IMG0000_LEFT.png", "IMG0000_RIGHT.png",
+                                          "IMG0001_LEFT.png", "IMG0001_RIGHT.png"}));
     for (const QString& path : saved_) {
         const QImage page(path);
         ASSERT_FALSE(page.isNull()) << path.toStdString();
@@ -105,7 +104,8 @@ TEST_F(BookSheetFlowTest, ASheetIsNamedAndRecordedByItsQrCode) {
     ASSERT_TRUE(waitFor([&] { return saved_.size() == 1; }));
     EXPECT_EQ(bar_->pText_SheetCodes->toPlainText(), "a:b/c.d");
     EXPECT_EQ(QFileInfo(saved_[0]).fileName(), "a_b_c_d.png");
-    const QString record = outputFolder() + "/QRCode" + QDate::currentDate().toString("yyyy-dd-MM") + ".txt";
+    const QString record =
+        outputFolder() + "/QRCode" + QDate::currentDate().toString("yyyy-dd-MM") + ".txt";
     QFile file(record);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << record.toStdString();
     EXPECT_TRUE(file.readAll().trimmed().endsWith("[a:b/c.d]"));
@@ -133,8 +133,8 @@ TEST_F(BookSheetFlowTest, DirectBookPagesFollowTheBoxes) {
     };
     QSize widest;  // of the first row's pages
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << "flatten " << row.flatten << " colour " << row.colour << " merge "
-                                        << row.merge);
+        SCOPED_TRACE(testing::Message() << "flatten " << row.flatten << " colour " << row.colour
+                                        << " merge " << row.merge);
         setBox(bar_->pChk_BookFlatten, row.flatten);
         setBox(bar_->pChk_BookColor, row.colour);
         setBox(bar_->pChk_BookMerge, row.merge);
@@ -171,12 +171,14 @@ TEST_F(BookSheetFlowTest, SheetCodesReachTheBoxTheRecordAndTheName) {
         QString text;  // in the box and the record
         QString file;
     } rows[] = {
-        {{}, "", "IMG0000.png"},  // no code: empty brackets, the naming rule's name
+        {{}, "", "IMG0000.png"},                // no code: empty brackets, the naming rule's name
         {{"A1", "B2"}, "A1\nB2", "A1_B2.png"},  // both codes, in either order
-        {{QString::fromUtf8("Ключ-東京/β").toUtf8()}, QString::fromUtf8("Ключ-東京/β"),
+        {{QString::fromUtf8("Ключ-東京/β").toUtf8()},
+         QString::fromUtf8("Ключ-東京/β"),
          QString::fromUtf8("Ключ-東京_β.png")},
     };
-    const QString recordPath = outputFolder() + "/QRCode" + QDate::currentDate().toString("yyyy-dd-MM") + ".txt";
+    const QString recordPath =
+        outputFolder() + "/QRCode" + QDate::currentDate().toString("yyyy-dd-MM") + ".txt";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file.toStdString());
         useScene(qrSheetPhoto(1600, 1200, row.codes), QSize(1600, 1200));
@@ -195,7 +197,8 @@ TEST_F(BookSheetFlowTest, SheetCodesReachTheBoxTheRecordAndTheName) {
         lines.sort();
         expected.sort();
         EXPECT_EQ(lines, expected) << text.toStdString();
-        const QString file = row.codes.size() > 1 ? QString(text).replace('\n', '_') + ".png" : row.file;
+        const QString file =
+            row.codes.size() > 1 ? QString(text).replace('\n', '_') + ".png" : row.file;
         EXPECT_EQ(QFileInfo(saved_[0]).fileName(), file);
         QFile record(recordPath);
         ASSERT_TRUE(record.open(QIODevice::ReadOnly)) << recordPath.toStdString();

@@ -323,8 +323,9 @@ struct CounterCamera {
 // runs no event loop.
 struct ReadyCounter {
     explicit ReadyCounter(CCameraInterface& camera) {
-        QObject::connect(&camera, &CCameraInterface::FrameReady, &camera, [this] { ++count; },
-                         Qt::DirectConnection);
+        QObject::connect(
+            &camera, &CCameraInterface::FrameReady, &camera, [this] { ++count; },
+            Qt::DirectConnection);
     }
     std::atomic<int> count{0};
 };
@@ -335,7 +336,8 @@ bool fetchOne(CCameraInterface& camera, QImage* prepared = nullptr) {
     const auto half = [](const QImage& frame) { return frame.scaled(frame.size() / 2); };
     for (int attempt = 0; attempt < 60; ++attempt) {
         if (!camtest::waitFor([&] { return camera.RequestFrame(half); })) return false;
-        if (camtest::waitFor([&] { return camera.TakeFrame(prepared); }, std::chrono::milliseconds(500)))
+        if (camtest::waitFor([&] { return camera.TakeFrame(prepared); },
+                             std::chrono::milliseconds(500)))
             return true;
     }
     return false;

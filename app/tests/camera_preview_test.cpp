@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTest>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -45,8 +45,9 @@ QImage renderLabel(CCamLabel& label) {
 }
 
 bool near(const QColor& a, const QColor& b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 int countNear(const QImage& image, const QRect& area, const QColor& color, int tolerance) {
@@ -89,12 +90,14 @@ TEST_P(ScaleRuleTest, ScalesAndCentresThePicture) {
     {
         QPainter painter(&frame);
         const int side = 40 * static_cast<int>(c.scale);
-        painter.fillRect(QRect(c.frame.width() / 2 - side / 2, c.frame.height() / 2 - side / 2, side, side),
-                         Qt::red);
+        painter.fillRect(
+            QRect(c.frame.width() / 2 - side / 2, c.frame.height() / 2 - side / 2, side, side),
+            Qt::red);
     }
     label.setImage(frame);
     EXPECT_DOUBLE_EQ(label.scale(), c.scale);
-    EXPECT_EQ(QSize(static_cast<int>(label.shownSize().width()), static_cast<int>(label.shownSize().height())),
+    EXPECT_EQ(QSize(static_cast<int>(label.shownSize().width()),
+                    static_cast<int>(label.shownSize().height())),
               c.shown);
     ASSERT_FALSE(label.pixmap(Qt::ReturnByValue).isNull());
     EXPECT_EQ(label.pixmap(Qt::ReturnByValue).size(), c.shown);
@@ -104,7 +107,8 @@ TEST_P(ScaleRuleTest, ScalesAndCentresThePicture) {
                                (kLabelSize.height() - c.shown.height()) / 2),
                         c.shown);
     const QRect visible = picture.intersected(QRect(QPoint(0, 0), kLabelSize));
-    EXPECT_TRUE(near(screen.pixelColor(kLabelSize.width() / 2, kLabelSize.height() / 2), Qt::red, 40));
+    EXPECT_TRUE(
+        near(screen.pixelColor(kLabelSize.width() / 2, kLabelSize.height() / 2), Qt::red, 40));
     // Where the picture lands: centred, give or take the odd pixel.
     QRect drawn;
     for (int y = 0; y < screen.height(); ++y) {
@@ -142,7 +146,8 @@ TEST_P(CornerTurnTest, MapsIntoTheTurnedPicture) {
     const QSize frame(2000, 1000);
     EXPECT_EQ(camlabel::rotateCornerPoint(QPoint(100, 50), c.rotation, frame), c.expected);
 
-    const CornerQuad quad = quadFromSlots(QPoint(100, 50), QPoint(1900, 60), QPoint(30, 900), QPoint(1500, 980));
+    const CornerQuad quad =
+        quadFromSlots(QPoint(100, 50), QPoint(1900, 60), QPoint(30, 900), QPoint(1500, 980));
     const CornerQuad turned = camlabel::rotateCornerQuad(quad, c.rotation, frame);
     EXPECT_EQ(QPoint(turned.q[0], turned.q[1]), c.expected);
     for (int slot = 1; slot < 4; ++slot) {
@@ -153,8 +158,10 @@ TEST_P(CornerTurnTest, MapsIntoTheTurnedPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(QuarterTurns, CornerTurnTest,
-                         ::testing::Values(TurnCase{0, QPoint(100, 50)}, TurnCase{1, QPoint(950, 100)},
-                                           TurnCase{2, QPoint(1900, 950)}, TurnCase{3, QPoint(50, 1900)}));
+                         ::testing::Values(TurnCase{0, QPoint(100, 50)},
+                                           TurnCase{1, QPoint(950, 100)},
+                                           TurnCase{2, QPoint(1900, 950)},
+                                           TurnCase{3, QPoint(50, 1900)}));
 
 struct OutlineCase {
     int mode;
@@ -167,9 +174,10 @@ class OverlayOutlineTest : public ::testing::TestWithParam<OutlineCase> {};
 
 TEST_P(OverlayOutlineTest, TurnsOnlyDocumentsAndHonoursTheOriginalImage) {
     const OutlineCase c = GetParam();
-    const CornerQuad detected = quadFromSlots(QPoint(100, 50), QPoint(1900, 60), QPoint(30, 900), QPoint(1500, 980));
-    const CornerQuad outline =
-        camlabel::documentOverlayOutline(detected, c.mode, c.rotation, QSize(2000, 1000), c.originalImage);
+    const CornerQuad detected =
+        quadFromSlots(QPoint(100, 50), QPoint(1900, 60), QPoint(30, 900), QPoint(1500, 980));
+    const CornerQuad outline = camlabel::documentOverlayOutline(detected, c.mode, c.rotation,
+                                                                QSize(2000, 1000), c.originalImage);
     EXPECT_EQ(QPoint(outline.q[0], outline.q[1]), c.firstCorner);
     EXPECT_EQ(camlabel::quadIsZero(outline), c.originalImage);
 }
@@ -213,7 +221,8 @@ TEST_P(OriginalImageTest, OutlineDrawnOnlyWithoutTheOriginalImage) {
     QImage expectedFill(1, 1, QImage::Format_RGB32);
     expectedFill.fill(Qt::black);
     QPainter(&expectedFill).fillRect(0, 0, 1, 1, fill);
-    for (const QPoint& inside : {QPoint(400, 150), QPoint(400, 450), QPoint(150, 300), QPoint(650, 300)}) {
+    for (const QPoint& inside :
+         {QPoint(400, 150), QPoint(400, 450), QPoint(150, 300), QPoint(650, 300)}) {
         EXPECT_TRUE(near(screen.pixelColor(inside), expectedFill.pixelColor(0, 0), 3))
             << inside.x() << "," << inside.y();
     }
@@ -249,7 +258,8 @@ TEST_F(CamLabelTest, TurnedDocumentOutlineLandsOnTheTurnedPicture) {
     label.setOverlayKind(camlabel::DocumentOverlay);
     const CornerQuad detected =
         quadFromSlots(QPoint(700, 200), QPoint(400, 500), QPoint(400, 200), QPoint(700, 500));
-    label.setOutline(camlabel::documentOverlayOutline(detected, camlabel::DocMode, 1, frameSize, false));
+    label.setOutline(
+        camlabel::documentOverlayOutline(detected, camlabel::DocMode, 1, frameSize, false));
     label.setImage(frame);
     ASSERT_FALSE(label.pixmap(Qt::ReturnByValue).isNull());
     EXPECT_EQ(label.pixmap(Qt::ReturnByValue).size(), QSize(266, 532));
@@ -261,8 +271,8 @@ TEST_F(CamLabelTest, TurnedDocumentOutlineLandsOnTheTurnedPicture) {
     const QRect mark(x0 + (800 - 500) / 3, y0 + 400 / 3, 100, 100);
     EXPECT_TRUE(near(screen.pixelColor(mark.center()), Qt::red, 60));
     // Green dashes along the mark's edges, none beyond its reach.
-    EXPECT_GT(countNear(screen, QRect(mark.left() + 10, mark.top(), 80, 1), accent, 80)
-                  + countNear(screen, QRect(mark.left() + 10, mark.top() - 1, 80, 1), accent, 80),
+    EXPECT_GT(countNear(screen, QRect(mark.left() + 10, mark.top(), 80, 1), accent, 80) +
+                  countNear(screen, QRect(mark.left() + 10, mark.top() - 1, 80, 1), accent, 80),
               20);
     EXPECT_EQ(countNear(screen, QRect(0, 0, mark.left() - 5, 600), accent, 120), 0);
 }
@@ -304,7 +314,8 @@ TEST_P(MadeForTest, ShowsOnlyAPictureMadeForItsView) {
     EXPECT_TRUE(read == view);
     label.setImage(frame, made);
     const QImage shown = label.pixmap(Qt::ReturnByValue).toImage();
-    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+              expected.convertToFormat(QImage::Format_RGB32));
     EXPECT_DOUBLE_EQ(label.scale(), own.scale());
 }
 
@@ -331,8 +342,8 @@ TEST_P(WheelZoomTest, ZoomsFromTheNextFrameOnAndStopsAtTheSmallestScale) {
     const QImage frame = filledFrame(kLabelSize, Qt::gray);
     label.setImage(frame);
     for (int delta : c.steps) {
-        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&label, &wheel);
     }
     EXPECT_DOUBLE_EQ(label.scale(), 1.0);
@@ -379,10 +390,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{camlabel::IDMode, true, 2, QColor(250, 180, 10)},
                       ModeCase{camlabel::SheetMode, true, 1, QColor(255, 0, 0)},
                       ModeCase{camlabel::BookMode, true, 3, QColor(0, 0, 255)},
-                      ModeCase{4, false, -1, QColor(1, 2, 3)}, ModeCase{-1, false, -1, QColor(1, 2, 3)}));
+                      ModeCase{4, false, -1, QColor(1, 2, 3)},
+                      ModeCase{-1, false, -1, QColor(1, 2, 3)}));
 
 TEST(EffectiveScale, NeverBelowTheSmallestScale) {
-    EXPECT_DOUBLE_EQ(camlabel::effectiveScale(QSize(800, 600), kLabelSize, -5.0), camlabel::MinimumScale);
+    EXPECT_DOUBLE_EQ(camlabel::effectiveScale(QSize(800, 600), kLabelSize, -5.0),
+                     camlabel::MinimumScale);
     EXPECT_DOUBLE_EQ(camlabel::effectiveScale(QSize(3264, 2448), kLabelSize, -0.5), 4.5);
 }
 
@@ -402,11 +415,11 @@ struct PreviewCase {
     bool originalImage;
     int frames;
     int bookStatus;
-    int cornerCalls;        // expected calls of the corner detector...
-    int detectMode;         // ...with this detect mode
-    int bookCalls;          // expected calls of the book detector
-    QPoint outlineCorner;   // slot 0 of the label's outline afterwards
-    bool bookOutlines;      // the label holds book outlines afterwards
+    int cornerCalls;       // expected calls of the corner detector...
+    int detectMode;        // ...with this detect mode
+    int bookCalls;         // expected calls of the book detector
+    QPoint outlineCorner;  // slot 0 of the label's outline afterwards
+    bool bookOutlines;     // the label holds book outlines afterwards
     int overlayKind;
 };
 
@@ -418,8 +431,10 @@ protected:
 
 TEST_P(PreviewTest, DetectsEveryThirdFrameAndFeedsTheLabel) {
     const PreviewCase c = GetParam();
-    const CornerQuad found = quadFromSlots(QPoint(100, 50), QPoint(1900, 60), QPoint(30, 900), QPoint(1500, 980));
-    const CornerQuad earlier = quadFromSlots(QPoint(7, 7), QPoint(8, 8), QPoint(9, 9), QPoint(6, 6));
+    const CornerQuad found =
+        quadFromSlots(QPoint(100, 50), QPoint(1900, 60), QPoint(30, 900), QPoint(1500, 980));
+    const CornerQuad earlier =
+        quadFromSlots(QPoint(7, 7), QPoint(8, 8), QPoint(9, 9), QPoint(6, 6));
     int cornerCalls = 0;
     int bookCalls = 0;
     int detectMode = -1;
@@ -475,7 +490,8 @@ TEST_P(PreviewTest, DetectsEveryThirdFrameAndFeedsTheLabel) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, PreviewTest,
     ::testing::Values(
-        // mode, rotation, original, frames, book status, corner calls, detect mode, book calls, corner, book, kind
+        // mode, rotation, original, frames, book status, corner calls, detect mode, book calls,
+        // corner, book, kind
         PreviewCase{camlabel::DocMode, 0, false, 2, 0, 0, 0, 0, QPoint(7, 7), false, 0},
         PreviewCase{camlabel::DocMode, 0, false, 7, 0, 2, 0, 0, QPoint(100, 50), false, 0},
         PreviewCase{camlabel::DocMode, 1, false, 3, 0, 1, 0, 0, QPoint(950, 100), false, 0},

@@ -3,8 +3,10 @@
 // show a document on a desk.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -17,11 +19,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QCursor>
-#include <QApplication>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 #include <QDrag>
 #include <QMimeData>
@@ -32,15 +32,15 @@
 #include "CImagePreview.h"
 #include "CPreConfigBar.h"
 #include "SettingsZone.h"
-#include "scene_photos.h"
 #include "qt_test_support.h"
+#include "scene_photos.h"
 #include "window_test_fixture.h"
 
 namespace {
 
 // A camera whose picture is a sheet of paper turned on a dark desk.
-camtest::VirtualCamera sceneCamera(const camtest::TempDir& dir, std::vector<camtest::Capability> caps,
-                                   int fps = 10) {
+camtest::VirtualCamera sceneCamera(const camtest::TempDir& dir,
+                                   std::vector<camtest::Capability> caps, int fps = 10) {
     const QString path = QString::fromStdString(dir.file("desk.png"));
     documentPhoto(1600, 1200, 900, 1200, 12).image.save(path);
     camtest::VirtualCamera camera = documentCamera(std::move(caps));
@@ -68,14 +68,12 @@ protected:
         return window;
     }
 
-
     // Waits for n reported files; then a moment more to see that no other comes.
     bool waitForSaved(int n) {
         const bool reached = waitFor([&] { return saved_.size() >= n; });
         QTest::qWait(200);
         return reached && saved_.size() == n;
     }
-
 };
 
 }  // namespace
@@ -101,7 +99,8 @@ TEST_F(CaptureFlowTest, EachNamingRuleNamesTheFilesAndNeverReplacesOne) {
         QStringList existing = c.existing;
         if (c.nameType == 0) {
             const QDateTime now = QDateTime::currentDateTime();
-            for (int s = 0; s < 8; ++s) existing << "IMG" + now.addSecs(s).toString("yyyy_MM_dd_hh_mm_ss") + ".bmp";
+            for (int s = 0; s < 8; ++s)
+                existing << "IMG" + now.addSecs(s).toString("yyyy_MM_dd_hh_mm_ss") + ".bmp";
         }
         for (const QString& name : existing) {
             QFile file(folder + "/" + name);
@@ -128,7 +127,8 @@ TEST_F(CaptureFlowTest, EachNamingRuleNamesTheFilesAndNeverReplacesOne) {
             const QSize size = imageSize(path);
             EXPECT_TRUE(size.isValid() && size.width() < 800) << size.width();
         }
-        for (const QString& name : existing) EXPECT_EQ(contents(folder + "/" + name), "kept") << name.toStdString();
+        for (const QString& name : existing)
+            EXPECT_EQ(contents(folder + "/" + name), "kept") << name.toStdString();
     }
 }
 
@@ -141,7 +141,8 @@ TEST_F(CaptureFlowTest, TilesWaitForSaveAndATabChangeDropsThem) {
     ASSERT_TRUE(bar->pBtn_DocSave->isEnabled());
 
     capture(*window);
-    for (CImagePreview* tile : {bar->pTile_DocOrigin, bar->pTile_DocCut, bar->pTile_DocEnhance, bar->pTile_DocGray})
+    for (CImagePreview* tile :
+         {bar->pTile_DocOrigin, bar->pTile_DocCut, bar->pTile_DocEnhance, bar->pTile_DocGray})
         EXPECT_TRUE(tile->hasImage()) << tile->objectName().toStdString();
     QTest::qWait(200);
     EXPECT_TRUE(outputFiles().isEmpty());
@@ -187,8 +188,8 @@ TEST_F(CaptureFlowTest, UnselectedSavesTheCutAndAnEmptyDeskInGreySavesNothing) {
 }
 
 TEST_F(CaptureFlowTest, TheDocumentRotationTurnsAnOriginal) {
-    camtest::installManifest(cameraDir_,
-                             {sceneCamera(cameraDir_, {{"MJPG", 3264, 2448}, {"MJPG", 640, 480}}, 5)});
+    camtest::installManifest(
+        cameraDir_, {sceneCamera(cameraDir_, {{"MJPG", 3264, 2448}, {"MJPG", 640, 480}}, 5)});
     setStored([](AppConfig& config) { config.imageType = 1; });
     auto window = startCounting();
     SettingsZone* zone = window->settingsZone();
@@ -204,8 +205,8 @@ TEST_F(CaptureFlowTest, TheDocumentRotationTurnsAnOriginal) {
 }
 
 TEST_F(CaptureFlowTest, OriginalsAtTheEnlargedResolutionAreSavedEnlarged) {
-    camtest::installManifest(cameraDir_,
-                             {sceneCamera(cameraDir_, {{"MJPG", 3840, 2880}, {"MJPG", 640, 480}}, 5)});
+    camtest::installManifest(
+        cameraDir_, {sceneCamera(cameraDir_, {{"MJPG", 3840, 2880}, {"MJPG", 640, 480}}, 5)});
     setStored([](AppConfig& config) { config.imageType = 1; });
     auto window = startCounting();
     SettingsZone* zone = window->settingsZone();
@@ -222,10 +223,13 @@ TEST_F(CaptureFlowTest, OriginalsAtTheEnlargedResolutionAreSavedEnlarged) {
 TEST_F(CaptureFlowTest, IdCardModeSetsItsCameraValuesAndDocumentModeRestoresThem) {
     const std::string properties =
         "\"videoProperties\": {"
-        "\"brightness\": {\"min\": -64, \"max\": 64, \"step\": 1, \"default\": 5, \"value\": 5, \"flags\": 2},"
-        "\"contrast\": {\"min\": 0, \"max\": 95, \"step\": 1, \"default\": 30, \"value\": 30, \"flags\": 2}";
+        "\"brightness\": {\"min\": -64, \"max\": 64, \"step\": 1, \"default\": 5, \"value\": 5, "
+        "\"flags\": 2},"
+        "\"contrast\": {\"min\": 0, \"max\": 95, \"step\": 1, \"default\": 30, \"value\": 30, "
+        "\"flags\": 2}";
     const std::string saturation =
-        ",\"saturation\": {\"min\": 0, \"max\": 100, \"step\": 1, \"default\": 40, \"value\": 40, \"flags\": 2}";
+        ",\"saturation\": {\"min\": 0, \"max\": 100, \"step\": 1, \"default\": 40, \"value\": 40, "
+        "\"flags\": 2}";
     const struct {
         bool withSaturation;
         QVector<int> afterDocument;  // brightness, contrast, saturation sliders
@@ -335,7 +339,8 @@ TEST_F(CaptureFlowTest, AGestureWhosePhotoWritesNoFileEndsWithIt) {
     CCamLabel* label = window->preview()->label();
     const QPoint press = label->mapFrom(window.get(), QPoint(300, 200));
     sendMouse(label, QEvent::MouseButtonPress, press, Qt::LeftButton);
-    for (int step = 1; step <= 12; ++step) sendMouse(label, QEvent::MouseMove, press + QPoint(10 * step, 0), Qt::LeftButton);
+    for (int step = 1; step <= 12; ++step)
+        sendMouse(label, QEvent::MouseMove, press + QPoint(10 * step, 0), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return photos_ == 1; }));
     // The gesture ends once the photo is processed and gave no write.
     EXPECT_TRUE(waitFor([&] { return window->dragToCaptureState() == 0; }));

@@ -233,15 +233,17 @@ TEST_F(ScanCli, BadPictureFilesAreNamedAndTheOthersProcessed) {
         {folder, "is a directory"},
         {pipe, "is not a regular file"},
     };
-    const QStringList commands[] = {{"doc", "-o", dir}, {"corners"}, {"qr"}, {"qr", "--json"},
-                                    {"book", "-o", dir}};
+    const QStringList commands[] = {
+        {"doc", "-o", dir}, {"corners"}, {"qr"}, {"qr", "--json"}, {"book", "-o", dir}};
     for (const QStringList& command : commands) {
         for (const auto& b : bad) {
             SCOPED_TRACE((command.join(' ') + " " + b.file).toStdString());
-            const ScanRun run = scanWithLittleMemory(command + QStringList{b.file, input("invoice.png")});
+            const ScanRun run =
+                scanWithLittleMemory(command + QStringList{b.file, input("invoice.png")});
             EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
             const QString named = "vellora-scan: " + b.file + ": ";
-            EXPECT_TRUE(run.err.contains(named + QLatin1String(b.message))) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(named + QLatin1String(b.message)))
+                << run.err.toStdString();
             // The good input after it was still processed.
             if (command[0] != QLatin1String("book")) {
                 EXPECT_TRUE(run.out.contains(QLatin1String("invoice"))) << run.out.toStdString();
@@ -269,7 +271,8 @@ TEST_F(ScanCli, OptionsEndAtTwoDashes) {
 TEST_F(ScanCli, IdentityCardWithTwoBadSidesNamesBoth) {
     const ScanRun run = scan({"id", input("broken.jpg"), input("truncated.jpg"), "-o", out.path()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains("vellora-scan: " + input("broken.jpg") + ": ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("vellora-scan: " + input("broken.jpg") + ": "))
+        << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("vellora-scan: " + input("truncated.jpg") + ": is a damaged JPEG"))
         << run.err.toStdString();
     EXPECT_TRUE(filesIn(out.path()).isEmpty());
@@ -286,7 +289,8 @@ TEST_F(ScanCli, NamesAndErrorsOnStderrAndStdoutTakeOneLineEach) {
     EXPECT_TRUE(corners.err.startsWith("vellora-scan: " + escapedFolder + "/two\\nlines\\t.jpg: "))
         << corners.err.toStdString();
     EXPECT_EQ(corners.err.count('\n'), 1) << corners.err.toStdString();
-    EXPECT_TRUE(corners.out.startsWith(escapedFolder + "/page\\r.png ")) << corners.out.toStdString();
+    EXPECT_TRUE(corners.out.startsWith(escapedFolder + "/page\\r.png "))
+        << corners.out.toStdString();
     EXPECT_EQ(corners.out.count('\n'), 1);
 
     const QString results = out.path() + "/results";
@@ -375,7 +379,9 @@ TEST_F(ScanCli, QrTextsAndCorners) {
 }
 
 static double drawnHeight(const vellora::outline::Quad& q) {
-    return (std::hypot(q[3].x - q[0].x, q[3].y - q[0].y) + std::hypot(q[2].x - q[1].x, q[2].y - q[1].y)) / 2;
+    return (std::hypot(q[3].x - q[0].x, q[3].y - q[0].y) +
+            std::hypot(q[2].x - q[1].x, q[2].y - q[1].y)) /
+           2;
 }
 
 // corners --finder auto on drawn desks: the finder named and the outline it
@@ -397,8 +403,8 @@ TEST_F(ScanCli, CornersOfTheFinderTheProgramUses) {
     };
     for (const auto& row : rows) {
         QString name = QStringLiteral("%1-%2.png")
-                                 .arg(QLatin1String(scenes::deskStyleName(row.desk)),
-                                      QLatin1String(scenes::deskItemName(row.item)))
+                           .arg(QLatin1String(scenes::deskStyleName(row.desk)),
+                                QLatin1String(scenes::deskItemName(row.item)))
                            .replace(' ', '-');
         SCOPED_TRACE(name.toStdString());
         const scenes::DeskScene scene = scenes::drawDeskScene({1600, 1200}, row.desk, row.item, 2);
@@ -406,10 +412,11 @@ TEST_F(ScanCli, CornersOfTheFinderTheProgramUses) {
         cv::Mat rgb;
         cv::cvtColor(scene.image, rgb, cv::COLOR_BGR2RGB);
         const QString path = out.filePath(name);
-        ASSERT_TRUE(QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888)
-                        .save(path));
+        ASSERT_TRUE(
+            QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).save(path));
 
-        const ScanRun run = scan(QStringList{"corners", "--finder", "auto"} + row.flags + QStringList{path});
+        const ScanRun run =
+            scan(QStringList{"corners", "--finder", "auto"} + row.flags + QStringList{path});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QStringList fields = run.out.trimmed().split(' ');
         ASSERT_EQ(fields.size(), 11) << run.out.toStdString();  // path, finder, status, 4 × (x, y)

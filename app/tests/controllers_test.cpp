@@ -37,10 +37,12 @@ struct TimedCaptureFixture : ::testing::Test {
     QComboBox* timerList = new QComboBox(&host);
     QPushButton* otherControl = new QPushButton(&host);
     int photos = 0;
-    TimedCaptureController controller{countdown, stop, {timerList, otherControl}, [this] { ++photos; }};
+    TimedCaptureController controller{
+        countdown, stop, {timerList, otherControl}, [this] { ++photos; }};
 
     QString shown() const {
-        return countdown->pixmap(Qt::ReturnByValue).isNull() ? countdown->text() : QStringLiteral("picture");
+        return countdown->pixmap(Qt::ReturnByValue).isNull() ? countdown->text()
+                                                             : QStringLiteral("picture");
     }
 };
 
@@ -71,9 +73,12 @@ TEST_F(TimedCaptureFixture, CountsDownAsksForAPhotoAndStartsAgain) {
         int photos;
     };
     const std::vector<Step> steps = {
-        {"2", TimedCaptureState::Counting, 0},       {"1", TimedCaptureState::Counting, 0},
-        {"picture", TimedCaptureState::PhotoRequested, 1}, {"2", TimedCaptureState::Counting, 1},
-        {"1", TimedCaptureState::Counting, 1},       {"picture", TimedCaptureState::PhotoRequested, 2},
+        {"2", TimedCaptureState::Counting, 0},
+        {"1", TimedCaptureState::Counting, 0},
+        {"picture", TimedCaptureState::PhotoRequested, 1},
+        {"2", TimedCaptureState::Counting, 1},
+        {"1", TimedCaptureState::Counting, 1},
+        {"picture", TimedCaptureState::PhotoRequested, 2},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);

@@ -55,10 +55,14 @@ std::string cellName(const ::testing::TestParamInfo<Cell>& info) {
 
 int tabOf(scenes::DeskItem item) {
     switch (item) {
-    case scenes::DeskItem::Page: return 0;
-    case scenes::DeskItem::IdCard: return 1;
-    case scenes::DeskItem::QrSheet: return 2;
-    case scenes::DeskItem::Book: return 3;
+        case scenes::DeskItem::Page:
+            return 0;
+        case scenes::DeskItem::IdCard:
+            return 1;
+        case scenes::DeskItem::QrSheet:
+            return 2;
+        case scenes::DeskItem::Book:
+            return 3;
     }
     return 0;
 }
@@ -82,14 +86,15 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         const Cell cell = GetParam();
-        const scenes::DeskScene scene =
-            scenes::drawDeskScene(cv::Size(kFrame.width(), kFrame.height()), cell.desk, cell.item, 3);
+        const scenes::DeskScene scene = scenes::drawDeskScene(
+            cv::Size(kFrame.width(), kFrame.height()), cell.desk, cell.item, 3);
         ASSERT_EQ(scene.corners.size(), 4u);
         drawn_ = {scene.corners[0], scene.corners[1], scene.corners[2], scene.corners[3]};
         cv::Mat rgb;
         cv::cvtColor(scene.image, rgb, cv::COLOR_BGR2RGB);
         const QString path = QString::fromStdString(cameraDir_.file("desk.png"));
-        ASSERT_TRUE(QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).save(path));
+        ASSERT_TRUE(
+            QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).save(path));
         camtest::VirtualCamera camera = documentCamera({{"MJPG", kFrame.width(), kFrame.height()}});
         camera.colour.reset();
         camera.source = path.toStdString();
@@ -146,7 +151,8 @@ TEST_P(DeskOutlineWindowTest, ThePreviewOutlineLiesOnTheItemAndACaptureSavesItsC
         const double shortSide = std::min(size.width(), size.height());
         EXPECT_TRUE(near(std::max(side.width(), side.height()), longSide, kCutSizeShare) &&
                     near(std::min(side.width(), side.height()), shortSide, kCutSizeShare))
-            << side.width() << " x " << side.height() << " for " << size.width() << " x " << size.height();
+            << side.width() << " x " << side.height() << " for " << size.width() << " x "
+            << size.height();
         return;
     }
     if (item == scenes::DeskItem::Book) {
@@ -156,7 +162,8 @@ TEST_P(DeskOutlineWindowTest, ThePreviewOutlineLiesOnTheItemAndACaptureSavesItsC
         setBox(bar->pChk_BookColor, true);
         setBox(bar->pChk_BookMerge, false);
     } else {
-        ASSERT_TRUE((item == scenes::DeskItem::Page ? bar->pChk_DocSaveDirectly : bar->pChk_SheetSaveDirectly)
+        ASSERT_TRUE((item == scenes::DeskItem::Page ? bar->pChk_DocSaveDirectly
+                                                    : bar->pChk_SheetSaveDirectly)
                         ->isChecked());
     }
     capture(*window);
@@ -179,7 +186,8 @@ TEST_P(DeskOutlineWindowTest, ThePreviewOutlineLiesOnTheItemAndACaptureSavesItsC
     ASSERT_FALSE(cut.isNull());
     EXPECT_TRUE(near(cut.width(), size.width(), kCutSizeShare) &&
                 near(cut.height(), size.height(), kCutSizeShare))
-        << cut.width() << " x " << cut.height() << " for " << size.width() << " x " << size.height();
+        << cut.width() << " x " << cut.height() << " for " << size.width() << " x "
+        << size.height();
 }
 
 using D = scenes::DeskStyle;
@@ -189,9 +197,10 @@ INSTANTIATE_TEST_SUITE_P(Desks, DeskOutlineWindowTest,
                                            Cell{D::White, I::Page}, Cell{D::Cluttered, I::IdCard},
                                            Cell{D::LightWood, I::IdCard}, Cell{D::White, I::IdCard},
                                            Cell{D::GreyPattern, I::QrSheet},
-                                           Cell{D::LightWood, I::QrSheet}, Cell{D::White, I::QrSheet},
-                                           Cell{D::MidBrownWood, I::Book}, Cell{D::LightWood, I::Book},
-                                           Cell{D::White, I::Book}),
+                                           Cell{D::LightWood, I::QrSheet},
+                                           Cell{D::White, I::QrSheet},
+                                           Cell{D::MidBrownWood, I::Book},
+                                           Cell{D::LightWood, I::Book}, Cell{D::White, I::Book}),
                          cellName);
 
 }  // namespace

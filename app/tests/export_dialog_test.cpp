@@ -263,13 +263,17 @@ bool turnedLeft(const QImage& image, int quarterTurns) {
     const QColor tl = c[0], tr = c[1], bl = c[2], br = c[3];
     switch (quarterTurns % 4) {
         case 0:
-            return near(tl, kTopLeft) && near(tr, kTopRight) && near(bl, kBottomLeft) && near(br, kBottomRight);
+            return near(tl, kTopLeft) && near(tr, kTopRight) && near(bl, kBottomLeft) &&
+                   near(br, kBottomRight);
         case 1:
-            return near(tl, kTopRight) && near(tr, kBottomRight) && near(bl, kTopLeft) && near(br, kBottomLeft);
+            return near(tl, kTopRight) && near(tr, kBottomRight) && near(bl, kTopLeft) &&
+                   near(br, kBottomLeft);
         case 2:
-            return near(tl, kBottomRight) && near(tr, kBottomLeft) && near(bl, kTopRight) && near(br, kTopLeft);
+            return near(tl, kBottomRight) && near(tr, kBottomLeft) && near(bl, kTopRight) &&
+                   near(br, kTopLeft);
         default:
-            return near(tl, kBottomLeft) && near(tr, kTopLeft) && near(bl, kBottomRight) && near(br, kTopRight);
+            return near(tl, kBottomLeft) && near(tr, kTopLeft) && near(bl, kBottomRight) &&
+                   near(br, kTopRight);
     }
 }
 
@@ -326,7 +330,8 @@ TEST_F(ExportDialogTest, ATurnedEntryIsTurnedInTheDocumentOnly) {
         ASSERT_EQ(exportNow(*dialog), 2);
         EXPECT_EQ(contents(turned), turnedBytes);
         EXPECT_EQ(contents(plain), plainBytes);
-        EXPECT_TRUE(QDir(path("tmp")).entryList({QStringLiteral("turned-*")}, QDir::AllEntries).isEmpty());
+        EXPECT_TRUE(
+            QDir(path("tmp")).entryList({QStringLiteral("turned-*")}, QDir::AllEntries).isEmpty());
 
         QByteArray report;
         if (mode == 0) {
@@ -338,18 +343,22 @@ TEST_F(ExportDialogTest, ATurnedEntryIsTurnedInTheDocumentOnly) {
                               &report),
                       0);
             const QString info = QString::fromUtf8(report);
-            EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +595\\.\\d+ x 841"))))
+            EXPECT_TRUE(info.contains(
+                QRegularExpression(QStringLiteral("Page +1 size: +595\\.\\d+ x 841"))))
                 << report.constData();
-            EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +841\\.\\d+ x 595"))))
+            EXPECT_TRUE(info.contains(
+                QRegularExpression(QStringLiteral("Page +2 size: +841\\.\\d+ x 595"))))
                 << report.constData();
-            ASSERT_EQ(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), output, path("page")}), 0);
+            ASSERT_EQ(runTool(QStringLiteral("pdfimages"),
+                              {QStringLiteral("-png"), output, path("page")}),
+                      0);
             const QImage first(path("page-000.png"));
             ASSERT_EQ(first.size(), QSize(90, 120));
             EXPECT_TRUE(turnedLeft(first, 1));
         } else {
             ASSERT_EQ(runTool(QStringLiteral("unzip"),
-                              {QStringLiteral("-o"), QStringLiteral("-q"), output, QStringLiteral("word/media/*"),
-                               QStringLiteral("-d"), path("docx")},
+                              {QStringLiteral("-o"), QStringLiteral("-q"), output,
+                               QStringLiteral("word/media/*"), QStringLiteral("-d"), path("docx")},
                               &report),
                       0)
                 << report.constData();
@@ -505,7 +514,8 @@ TEST_F(ExportDialogTest, BindingRefusesWhatDoesNotFitItsPathTable) {
 
 TEST_F(ExportDialogTest, ExportsStartedInTheSameSecondKeepTheirOwnTemporaryFiles) {
     ExportRequest request;
-    request.files = QStringList{saveImage(QStringLiteral("1.jpg")), path(QStringLiteral("images/missing.jpg"))};
+    request.files =
+        QStringList{saveImage(QStringLiteral("1.jpg")), path(QStringLiteral("images/missing.jpg"))};
     request.tempFolder = path("tmp");
     request.libraryDir = QStringLiteral(VELLORA_DIST_DIR);
     request.started = QDateTime::currentDateTime();

@@ -4,11 +4,11 @@
 // used up, and 0 without a list. When FAKE_FACE_LOG names a file, every call
 // appends "width1 height1 width2 height2 first-byte1 first-byte2" to it.
 // FAKE_FACE_DELAY_MS makes every call take that long.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-#include <chrono>
 
 #pragma GCC visibility push(default)
 #include "face_comparison.h"

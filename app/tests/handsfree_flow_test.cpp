@@ -73,11 +73,19 @@ struct DemoRow {
 TEST_F(HandsFreeFlowTest, EachPageIsTakenOnceAtRestInOrder) {
     const DemoRow rows[] = {
         // 2 s of empty desk, then six sheets of 1 s motion and 3 s rest.
-        {"six sheets in Doc mode", "handsfree-sheets.yml", "handsfree-sheets", false,
-         {"006", "012", "018", "024", "030", "036"}, 1},
+        {"six sheets in Doc mode",
+         "handsfree-sheets.yml",
+         "handsfree-sheets",
+         false,
+         {"006", "012", "018", "024", "030", "036"},
+         1},
         // A spread at rest, then twelve page turns of 1 s motion and 3 s rest.
-        {"twelve spreads in Book mode", "handsfree-book.yml", "handsfree-book", true,
-         {"000", "006", "012", "018", "024", "030", "036", "042", "048", "054", "060", "066"}, 2},
+        {"twelve spreads in Book mode",
+         "handsfree-book.yml",
+         "handsfree-book",
+         true,
+         {"000", "006", "012", "018", "024", "030", "036", "042", "048", "054", "060", "066"},
+         2},
     };
     for (const DemoRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -100,7 +108,8 @@ TEST_F(HandsFreeFlowTest, EachPageIsTakenOnceAtRestInOrder) {
         ASSERT_GE(sizes->findText("1600*1200"), 0);
         sizes->setCurrentIndex(sizes->findText("1600*1200"));
         ASSERT_TRUE(waitFor([&] {
-            return window->previewRunning() && window->camera()->LastFrame().size() == QSize(1600, 1200);
+            return window->previewRunning() &&
+                   window->camera()->LastFrame().size() == QSize(1600, 1200);
         }));
         CPreConfigBar* bar = window->modeBar();
         countCaptures(*window);
@@ -148,7 +157,8 @@ TEST_F(HandsFreeFlowTest, EachPageIsTakenOnceAtRestInOrder) {
             }
         }
         // Every file is complete and readable.
-        for (const QString& path : saved_) EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+        for (const QString& path : saved_)
+            EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
 
         // Unticking stops the watcher at once: the button's ring leaves its state.
         setBox(book ? bar->pChk_BookAutoCapture : bar->pChk_DocAutoCapture, false);

@@ -24,8 +24,10 @@ const QStringList kDocumentTips = {
     "When scanning a document, place the document within the camera's shooting range.",
     kLight,
     "If you cannot find the target area, you can manually adjust the screen brightness",
-    "The software can choose the scanning mode, according to the actual needs and the actual effect selection mode",
-    "Click the scan button in the lower right corner of the software to complete the scan operation",
+    "The software can choose the scanning mode, according to the actual needs and the actual "
+    "effect selection mode",
+    "Click the scan button in the lower right corner of the software to complete the scan "
+    "operation",
     "The right side of the software can directly view the scanned image" + kStop,
 };
 
@@ -96,10 +98,13 @@ TEST_F(WindowTest, HelpTipGroupsFollowModesAndFaceMatching) {
     };
     const std::vector<Step> steps = {
         {[&] { selectMode(*window, BookMode); }, 2, kDocumentTips[0]},
-        {[&] { selectMode(*window, SheetMode); }, 4, "Place the document within the camera's shooting range"},
-        {[&] { selectMode(*window, IDMode); }, 3, "Place the document within the camera's shooting range" + kStop},
+        {[&] { selectMode(*window, SheetMode); }, 4,
+         "Place the document within the camera's shooting range"},
+        {[&] { selectMode(*window, IDMode); }, 3,
+         "Place the document within the camera's shooting range" + kStop},
         {[&] { window->OpenViceCamera(true); }, 5, "Please remove the glasses when shooting."},
-        {[&] { window->OpenViceCamera(false); }, 3, "Place the document within the camera's shooting range" + kStop},
+        {[&] { window->OpenViceCamera(false); }, 3,
+         "Place the document within the camera's shooting range" + kStop},
         {[&] { selectMode(*window, DocMode); }, 1, kDocumentTips[0]},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -120,7 +125,8 @@ TEST_F(WindowTest, HelpTipsWithoutCameraStayOnCameraMissingTips) {
     window->OpenViceCamera(true);
     EXPECT_EQ(tip->group(), HelpTip::kNoCameraGroup);
     EXPECT_EQ(tip->tips(), kNoCameraTips);
-    for (const QString& shown : shownTips(*window, 5)) EXPECT_TRUE(kNoCameraTips.contains(shown)) << shown.toStdString();
+    for (const QString& shown : shownTips(*window, 5))
+        EXPECT_TRUE(kNoCameraTips.contains(shown)) << shown.toStdString();
 }
 
 TEST(HelpTipTest, EmptyOrUnknownGroupsAreHandled) {
@@ -129,7 +135,10 @@ TEST(HelpTipTest, EmptyOrUnknownGroupsAreHandled) {
     QObject::connect(&tip, &HelpTip::UpdateTip, [&](const QString& text) { shown << text; });
     // Group 0 and any value outside 1 to 6 give the opening tips.
     tip.SetGroup(42);
-    EXPECT_EQ(tip.tips(), QStringList({kLight, "Pictures in the list bar can be exported to PDF,WORD and other formats."}));
+    EXPECT_EQ(
+        tip.tips(),
+        QStringList(
+            {kLight, "Pictures in the list bar can be exported to PDF,WORD and other formats."}));
     tip.Handle_Timerout();
     tip.Handle_Timerout();
     tip.Handle_Timerout();
@@ -167,7 +176,8 @@ TEST(DialogNavigateTest, ClicksAdvanceThePagesAndTheFourthCloses) {
     // Page shown after n clicks.
     const int pages[] = {1, 2, 3, 3};
     for (int clicks = 0; clicks < 4; ++clicks) {
-        if (clicks > 0) QTest::mouseClick(&dialog, Qt::LeftButton, Qt::NoModifier, QPoint(550, 350));
+        if (clicks > 0)
+            QTest::mouseClick(&dialog, Qt::LeftButton, Qt::NoModifier, QPoint(550, 350));
         EXPECT_TRUE(dialog.isVisible()) << clicks;
         EXPECT_TRUE(pictureIs(pages[clicks])) << clicks;
         EXPECT_FALSE(pictureIs(pages[clicks] == 1 ? 2 : 1)) << clicks;

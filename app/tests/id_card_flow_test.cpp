@@ -43,7 +43,6 @@ protected:
         return window;
     }
 
-
     QByteArray file(const QString& path) const {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -89,8 +88,8 @@ TEST_F(IdCardFlowTest, CapturesFillFrontThenBackAndTheSeparateSaveNamesThePairs)
     capture(*window);
     QTest::mouseClick(bar_->pBtn_IDSave, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return saved_.size() == 4; }));
-    EXPECT_EQ(outputFiles(),
-              QStringList({"IMG0000Down.jpg", "IMG0000Up.jpg", "IMG0001Down.jpg", "IMG0001Up.jpg"}));
+    EXPECT_EQ(outputFiles(), QStringList({"IMG0000Down.jpg", "IMG0000Up.jpg", "IMG0001Down.jpg",
+                                          "IMG0001Up.jpg"}));
 }
 
 TEST_F(IdCardFlowTest, MergeExchangeAndRotate) {
@@ -147,19 +146,21 @@ TEST_F(IdCardFlowTest, MergeExchangeAndRotate) {
     // the page is white.
     const QImage page = QImage(saved_[0]).convertToFormat(QImage::Format_RGB888);
     auto meanDifference = [&](const QImage& side, QRect area) {
-        const QImage scaled = side.convertToFormat(QImage::Format_RGB888)
-                                  .scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage scaled =
+            side.convertToFormat(QImage::Format_RGB888)
+                .scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         double sum = 0;
         int n = 0;
         for (int y = 4; y < area.height() - 4; y += 5)
             for (int x = 4; x < area.width() - 4; x += 5, ++n)
-                sum += std::abs(qGray(scaled.pixel(x, y)) - qGray(page.pixel(area.left() + x, area.top() + y)));
+                sum += std::abs(qGray(scaled.pixel(x, y)) -
+                                qGray(page.pixel(area.left() + x, area.top() + y)));
         return sum / n;
     };
     EXPECT_LT(meanDifference(frontSide, QRect(644, 580, 912, 589)), 12.0);
     EXPECT_LT(meanDifference(backSide, QRect(644, 1935, 912, 589)), 12.0);
-    for (const QPoint p : {QPoint(600, 580), QPoint(1600, 1000), QPoint(1000, 1500), QPoint(1000, 2600),
-                           QPoint(20, 20), QPoint(2180, 3090)})
+    for (const QPoint p : {QPoint(600, 580), QPoint(1600, 1000), QPoint(1000, 1500),
+                           QPoint(1000, 2600), QPoint(20, 20), QPoint(2180, 3090)})
         EXPECT_GT(qGray(page.pixel(p)), 235) << p.x() << "," << p.y();
     EXPECT_FALSE(frontSide.isNull());
 }

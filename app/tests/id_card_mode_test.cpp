@@ -23,11 +23,10 @@
 #include "CPreConfigBar.h"
 #include "VelloraResources.h"
 #include "qt_test_support.h"
-#include "wait_for.h"
 #include "scene_photos.h"
+#include "wait_for.h"
 
 namespace {
-
 
 // Mean absolute difference per channel; 255 when the sizes differ.
 double difference(const QImage& a, const QImage& b) {
@@ -98,7 +97,7 @@ protected:
         // Offered front images, looked at during the emit (the only time
         // they are valid).
         QObject::connect(bar_.get(), &CPreConfigBar::Signal_IDMode_GetMainQImage,
-                [this](QImage* img) { offeredSizes_ << (img ? img->size() : QSize()); });
+                         [this](QImage* img) { offeredSizes_ << (img ? img->size() : QSize()); });
     }
 
     QString programDir() const { return temp_.filePath(QStringLiteral("program")); }
@@ -116,7 +115,9 @@ protected:
         bar_->HandleTakePhoto(new QImage(frame));
         settle();
     }
-    void settle() { EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0; })); }
+    void settle() {
+        EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0; }));
+    }
     // Front from the upright card, back from the turned one.
     void captureBothSides() {
         capture(cardUp());
@@ -126,18 +127,21 @@ protected:
     }
 
     QStringList written() {
-        EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0 && bar_->saver().pendingWrites() == 0; }));
+        EXPECT_TRUE(waitFor(
+            [&] { return bar_->processingPending() == 0 && bar_->saver().pendingWrites() == 0; }));
         QTest::qWait(20);
         return QDir(outDir_).entryList(QDir::Files, QDir::Name);
     }
     QImage waitForSaved(int count) {
         EXPECT_TRUE(waitFor([&] { return saved_->count() >= count; }));
         if (saved_->count() < count) return {};
-        return QImage(saved_->at(count - 1).at(0).toString()).convertToFormat(QImage::Format_RGB888);
+        return QImage(saved_->at(count - 1).at(0).toString())
+            .convertToFormat(QImage::Format_RGB888);
     }
     QStringList savedNames() const {
         QStringList names;
-        for (const QList<QVariant>& args : *saved_) names << QFileInfo(args.at(0).toString()).fileName();
+        for (const QList<QVariant>& args : *saved_)
+            names << QFileInfo(args.at(0).toString()).fileName();
         return names;
     }
 
@@ -179,8 +183,8 @@ TEST_F(IdCardMode, SelectionAndFillingDecideTheSide) {
              Case{false, false, false, false, true, false, true, false},
              Case{true, true, false, false, true, false, true, false},
          }) {
-        SCOPED_TRACE(testing::Message() << "selected " << c.frontSelected << c.backSelected << " filled "
-                                        << c.frontFilled << c.backFilled);
+        SCOPED_TRACE(testing::Message() << "selected " << c.frontSelected << c.backSelected
+                                        << " filled " << c.frontFilled << c.backFilled);
         fresh();
         if (c.frontFilled) front()->setImage(&marker);
         if (c.backFilled) back()->setImage(&marker);
@@ -197,7 +201,9 @@ TEST_F(IdCardMode, SelectionAndFillingDecideTheSide) {
         EXPECT_EQ(front()->isSelected(), c.frontSelectedAfter);
         EXPECT_EQ(back()->isSelected(), c.backSelectedAfter);
         EXPECT_EQ(offeredSizes_.size(), c.offered ? 1 : 0);
-        if (c.offered) { EXPECT_EQ(offeredSizes_.value(0), cardSize); }
+        if (c.offered) {
+            EXPECT_EQ(offeredSizes_.value(0), cardSize);
+        }
     }
 }
 
@@ -271,8 +277,8 @@ TEST_F(IdCardMode, MergeComposesBothSidesOnOnePage) {
     EXPECT_LT(difference(bottom, backCard), 6);
     EXPECT_GT(difference(top, backCard), 15);
     EXPECT_GT(difference(bottom, frontCard), 15);
-    for (const QRect& blank : {QRect(0, 0, 2200, 560), QRect(0, 580, 620, 589), QRect(1580, 1190, 600, 700),
-                               QRect(0, 2545, 2200, 565)})
+    for (const QRect& blank : {QRect(0, 0, 2200, 560), QRect(0, 580, 620, 589),
+                               QRect(1580, 1190, 600, 700), QRect(0, 2545, 2200, 565)})
         EXPECT_TRUE(isWhite(page, blank)) << blank.x() << "," << blank.y();
     for (CImagePreview* tile : {front(), back(), portrait()}) EXPECT_FALSE(tile->hasImage());
 }
@@ -357,7 +363,8 @@ TEST_F(IdCardMode, SeparateSaveCopiesTheSidesUnderSideNames) {
     down = contents(files().cardBack);
     bar_->pBtn_IDSave->click();
     // Both sides of the second card share its number.
-    EXPECT_EQ(written(), (QStringList{"IMG0000Down.jpg", "IMG0000Up.jpg", "IMG0001Down.jpg", "IMG0001Up.jpg"}));
+    EXPECT_EQ(written(), (QStringList{"IMG0000Down.jpg", "IMG0000Up.jpg", "IMG0001Down.jpg",
+                                      "IMG0001Up.jpg"}));
     EXPECT_EQ(savedNames().mid(2), (QStringList{"IMG0001Up.jpg", "IMG0001Down.jpg"}));
     EXPECT_EQ(contents(QDir(outDir_).filePath("IMG0001Up.jpg")), up);
     EXPECT_EQ(contents(QDir(outDir_).filePath("IMG0001Down.jpg")), down);
@@ -394,13 +401,24 @@ TEST_F(IdCardMode, AFailedSaveIsReportedAndTheTilesKeepTheCard) {
         bool frontKept, backKept;
         QStringList firstFiles, finalFiles;
     } rows[] = {
-        {"output folder inside a plain file", false,
-         [&] { return config_.baseDir = plain + "/out/"; }, [&] { config_.baseDir = outDir_ + '/'; }, true, true,
-         {}, {"IMG0000Down.jpg", "IMG0000Up.jpg"}},
-        {"output folder inside a plain file, merged", true,
-         [&] { return config_.baseDir = plain + "/out/"; }, [&] { config_.baseDir = outDir_ + '/'; }, true, true,
-         {}, {"IMG0000.jpg"}},
-        {"front's file gone", false,
+        {"output folder inside a plain file",
+         false,
+         [&] { return config_.baseDir = plain + "/out/"; },
+         [&] { config_.baseDir = outDir_ + '/'; },
+         true,
+         true,
+         {},
+         {"IMG0000Down.jpg", "IMG0000Up.jpg"}},
+        {"output folder inside a plain file, merged",
+         true,
+         [&] { return config_.baseDir = plain + "/out/"; },
+         [&] { config_.baseDir = outDir_ + '/'; },
+         true,
+         true,
+         {},
+         {"IMG0000.jpg"}},
+        {"front's file gone",
+         false,
          [&] {
              frontBytes = contents(files().cardFront);
              EXPECT_TRUE(QFile::remove(files().cardFront));
@@ -411,7 +429,10 @@ TEST_F(IdCardMode, AFailedSaveIsReportedAndTheTilesKeepTheCard) {
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write(frontBytes);
          },
-         true, false, {"IMG0000Down.jpg"}, {"IMG0000Down.jpg", "IMG0001Up.jpg"}},
+         true,
+         false,
+         {"IMG0000Down.jpg"},
+         {"IMG0000Down.jpg", "IMG0001Up.jpg"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -477,10 +498,11 @@ TEST_F(IdCardMode, FaceImageGoesToThePortraitTileAndOntoThePage) {
         const QImage page = waitForSaved(1);
         ASSERT_EQ(page.size(), QSize(2200, 3110));
         const QColor inside = c.portraitOnPage ? QColor(Qt::red) : QColor(Qt::white);
-        for (const QPoint& p : {QPoint(1580, 670), QPoint(1899, 670), QPoint(1580, 909), QPoint(1899, 909),
-                                QPoint(1740, 790)})
+        for (const QPoint& p : {QPoint(1580, 670), QPoint(1899, 670), QPoint(1580, 909),
+                                QPoint(1899, 909), QPoint(1740, 790)})
             EXPECT_EQ(page.pixelColor(p), inside) << p.x() << "," << p.y();
-        for (const QPoint& p : {QPoint(1579, 790), QPoint(1900, 790), QPoint(1740, 669), QPoint(1740, 910)})
+        for (const QPoint& p :
+             {QPoint(1579, 790), QPoint(1900, 790), QPoint(1740, 669), QPoint(1740, 910)})
             EXPECT_EQ(page.pixelColor(p), QColor(Qt::white)) << p.x() << "," << p.y();
         EXPECT_FALSE(portrait()->hasImage());
     }

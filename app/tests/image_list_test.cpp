@@ -37,7 +37,8 @@
 namespace {
 
 int distance(const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
 }
 
 QStringList texts(const QListWidget* list) {
@@ -60,7 +61,8 @@ protected:
     }
 
     // A one-colour picture in the output folder.
-    QString picture(const QString& name, QSize size, Qt::GlobalColor colour, const char* format = nullptr) {
+    QString picture(const QString& name, QSize size, Qt::GlobalColor colour,
+                    const char* format = nullptr) {
         QImage image(size, QImage::Format_RGB32);
         image.fill(colour);
         const QString path = outputFolder() + "/" + name;
@@ -79,7 +81,8 @@ protected:
     }
     void ctrlClick(const QList<int>& rows) {
         for (int row : rows) {
-            QTest::mouseClick(list_->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(row));
+            QTest::mouseClick(list_->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              centreOf(row));
         }
     }
     // Through the window, so the toolkit makes the double-click of two clicks.
@@ -106,7 +109,8 @@ TEST_F(ImageListTest, EverySavedFileGetsAnEntryAGifThroughATemporaryCopy) {
 
     // A capture saved under a ".gif" name.
     QStringList saved;
-    QObject::connect(window.get(), &MainWindow::imageSaved, [&](const QString& path) { saved << path; });
+    QObject::connect(window.get(), &MainWindow::imageSaved,
+                     [&](const QString& path) { saved << path; });
     zone->pTabWidget->setCurrentWidget(zone->pTab_Camera);
     QTest::keyClick(window.get(), Qt::Key_Space);
     ASSERT_TRUE(waitFor([&] { return saved.size() == 1; }));
@@ -125,7 +129,7 @@ TEST_F(ImageListTest, EverySavedFileGetsAnEntryAGifThroughATemporaryCopy) {
     ASSERT_TRUE(thumbnailsArrived(*window));
     const struct {
         QString path;
-        QSize thumb;   // empty: no thumbnail
+        QSize thumb;  // empty: no thumbnail
         QColor colour;
     } expected[] = {
         {saved[0], QSize(80, 60), QColor(200, 200, 200)},
@@ -150,7 +154,8 @@ TEST_F(ImageListTest, EverySavedFileGetsAnEntryAGifThroughATemporaryCopy) {
         EXPECT_LE(distance(centre, expected[i].colour), 12) << centre.name().toStdString();
     }
     // No temporary copy is left; the neighbour that was there is untouched.
-    EXPECT_EQ(QDir(outputFolder()).entryList({"*gif.jpg"}, QDir::Files), QStringList{"scangif.jpg"});
+    EXPECT_EQ(QDir(outputFolder()).entryList({"*gif.jpg"}, QDir::Files),
+              QStringList{"scangif.jpg"});
     EXPECT_EQ(contents(outputFolder() + "/scangif.jpg"), "the user's own file");
 
     // Space still takes a photo while the list has the focus.
@@ -195,8 +200,9 @@ TEST_F(ImageListTest, CopyPutsTheSelectionInItsOrderBesideWhatTheClipboardHeld) 
         // The payload for file managers, and the same files as a standard
         // URI list in place of the earlier one.
         EXPECT_EQ(data->data("x-special/gnome-copied-files"), expected);
-        EXPECT_EQ(data->urls(), (QList<QUrl>{QUrl::fromLocalFile(paths[2]), QUrl::fromLocalFile(paths[0]),
-                                            QUrl::fromLocalFile(paths[3])}));
+        EXPECT_EQ(data->urls(),
+                  (QList<QUrl>{QUrl::fromLocalFile(paths[2]), QUrl::fromLocalFile(paths[0]),
+                               QUrl::fromLocalFile(paths[3])}));
         EXPECT_EQ(data->text(), "kept");
         // Pasted in a file manager, our files are copied, not moved.
         EXPECT_FALSE(data->hasFormat("application/x-kde-cutselection"));
@@ -241,7 +247,8 @@ TEST(CopyPayload, EarlierContentsNeverTurnTheCopyIntoAMove) {
         EXPECT_FALSE(data->hasFormat("application/x-kde-cutselection"));
         EXPECT_FALSE(data->hasFormat("application/x-kde4-urilist"));
         EXPECT_EQ(data->data("x-special/gnome-copied-files"), ours);
-        EXPECT_EQ(data->urls(), (QList<QUrl>{QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[1])}));
+        EXPECT_EQ(data->urls(),
+                  (QList<QUrl>{QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[1])}));
         EXPECT_EQ(data->text(), "kept");
     }
 }
@@ -249,8 +256,10 @@ TEST(CopyPayload, EarlierContentsNeverTurnTheCopyIntoAMove) {
 TEST_F(ImageListTest, ContextMenuOnlyOverTheListWhileItsTabIsShown) {
     auto window = startWindow();
     SettingsZone* zone = window->settingsZone();
-    addSaved(*window, {picture("a.png", QSize(40, 30), Qt::blue), picture("b.png", QSize(40, 30), Qt::blue)});
-    const QPoint overList = list_->viewport()->mapTo(window.get(), list_->viewport()->rect().center());
+    addSaved(*window, {picture("a.png", QSize(40, 30), Qt::blue),
+                       picture("b.png", QSize(40, 30), Qt::blue)});
+    const QPoint overList =
+        list_->viewport()->mapTo(window.get(), list_->viewport()->rect().center());
     const QPoint overPreview(200, 300);
     ASSERT_GT(overList.x(), window->width() - 230);
     ASSERT_GT(overList.y(), 150);
@@ -401,9 +410,9 @@ TEST_F(ImageListTest, PrintsOneFittedImagePerPageAtTheTopLeftOfThePrintableArea)
         QColor colour;
         double w, h;  // the fitted image
     } expected[] = {
-        {Qt::blue, width, width},       // square: as wide as the area
-        {Qt::red, width, width / 2},    // landscape: as wide as the area
-        {Qt::green, height / 2, height} // portrait: as high as the area
+        {Qt::blue, width, width},        // square: as wide as the area
+        {Qt::red, width, width / 2},     // landscape: as wide as the area
+        {Qt::green, height / 2, height}  // portrait: as high as the area
     };
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(p);
@@ -428,7 +437,8 @@ TEST_F(ImageListTest, PrintsOneFittedImagePerPageAtTheTopLeftOfThePrintableArea)
 TEST_F(ImageListTest, ExportButtonsOpenTheDialogWithTheSelectionInOrder) {
     auto window = startWindow();
     QStringList paths;
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) paths << picture(name, QSize(60, 40), Qt::darkBlue);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        paths << picture(name, QSize(60, 40), Qt::darkBlue);
     addSaved(*window, paths);
 
     ctrlClick({2, 0});

@@ -24,7 +24,8 @@
 namespace {
 
 int distance(const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
 }
 
 class ThumbnailTest : public ::testing::Test {
@@ -105,7 +106,8 @@ TEST_F(ThumbnailTest, ManyThumbnailsArriveEachOnItsOwnEntry) {
 TEST_F(ThumbnailTest, EntriesRemovedOrClearedBeforeTheirThumbnailArrivesGetNothing) {
     const QString broken = dir_.filePath("broken.jpg");
     ASSERT_TRUE(writeBytes(broken, "not a picture"));
-    for (int i = 0; i < 8; ++i) images_->addEntry(picture(QString("old%1.jpg").arg(i), QSize(1200, 900), Qt::red));
+    for (int i = 0; i < 8; ++i)
+        images_->addEntry(picture(QString("old%1.jpg").arg(i), QSize(1200, 900), Qt::red));
     delete list_->item(3);
     delete list_->item(0);
     std::unique_ptr<QListWidgetItem> taken(list_->takeItem(2));
@@ -124,10 +126,12 @@ TEST_F(ThumbnailTest, EntriesRemovedOrClearedBeforeTheirThumbnailArrivesGetNothi
 
     // Cleared while every thumbnail is on its way; new entries take the rows.
     list_->clear();
-    for (int i = 0; i < 8; ++i) images_->addEntry(picture(QString("next%1.jpg").arg(i), QSize(1200, 900), Qt::red));
+    for (int i = 0; i < 8; ++i)
+        images_->addEntry(picture(QString("next%1.jpg").arg(i), QSize(1200, 900), Qt::red));
     list_->clear();
     for (int i = 0; i < 4; ++i) {
-        images_->addEntry(i % 2 ? picture(QString("new%1.png").arg(i), QSize(60, 40), colourOf(i)) : broken);
+        images_->addEntry(i % 2 ? picture(QString("new%1.png").arg(i), QSize(60, 40), colourOf(i))
+                                : broken);
     }
     ASSERT_TRUE(settled());
     ASSERT_EQ(list_->count(), 4);
@@ -259,7 +263,8 @@ TEST_F(ThumbnailTest, TheCaptionKeepsItsPlaceWhenTheThumbnailArrives) {
     const QRgb background = arrived.pixel(0, 0);
     bool drawn = false;
     for (int y = 0; y < arrived.height() && !drawn; ++y) {
-        for (int x = 0; x < arrived.width() && !drawn; ++x) drawn = arrived.pixel(x, y) != background;
+        for (int x = 0; x < arrived.width() && !drawn; ++x)
+            drawn = arrived.pixel(x, y) != background;
     }
     EXPECT_TRUE(drawn);
 }

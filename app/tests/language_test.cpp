@@ -64,8 +64,8 @@ const struct {
     const char* value;
     const char* ts;
 } kShipped[] = {
-    {"English", "en_us.ts"},   {"French", "french.ts"},     {"TrdChina", "trd_cn.ts"},
-    {"German", "German.ts"},   {"Spanish", "Spanish.ts"},   {"Italian", "Italian.ts"},
+    {"English", "en_us.ts"},     {"French", "french.ts"},   {"TrdChina", "trd_cn.ts"},
+    {"German", "German.ts"},     {"Spanish", "Spanish.ts"}, {"Italian", "Italian.ts"},
     {"Japanese", "Japanese.ts"}, {"Russian", "Russian.ts"}, {"SChina", "zh_cn.ts"},
 };
 
@@ -86,7 +86,8 @@ QStringList untranslated(const QString& path) {
             source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
             ++messages;
-            const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            const bool unfinished =
+                xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
             if (unfinished || xml.readElementText(QXmlStreamReader::IncludeChildElements).isEmpty())
                 bad << context + QStringLiteral(": ") + source;
         }
@@ -105,9 +106,9 @@ TEST(Language, ShippedTranslationsLoadAndTranslate) {
     ASSERT_NE(dist, nullptr);
     const struct {
         const char* value;
-        const char* doc;          // mode tab "Doc"
-        const char* saveDirect;   // "Save Directly" check box
-        const char* imageList;    // settings tab "Image list"
+        const char* doc;         // mode tab "Doc"
+        const char* saveDirect;  // "Save Directly" check box
+        const char* imageList;   // settings tab "Image list"
     } rows[] = {
         {"English", "Doc", "Save directly", "Image list"},
         {"French", "Document", "Enreg. direct", "Liste"},
@@ -126,8 +127,10 @@ TEST(Language, ShippedTranslationsLoadAndTranslate) {
         QTranslator translator;
         ASSERT_TRUE(translator.load(path));
         EXPECT_EQ(translator.translate("CPreConfigBar", "Doc"), QString::fromUtf8(row.doc));
-        EXPECT_EQ(translator.translate("CPreConfigBar", "Save Directly"), QString::fromUtf8(row.saveDirect));
-        EXPECT_EQ(translator.translate("SettingsZone", "Image list"), QString::fromUtf8(row.imageList));
+        EXPECT_EQ(translator.translate("CPreConfigBar", "Save Directly"),
+                  QString::fromUtf8(row.saveDirect));
+        EXPECT_EQ(translator.translate("SettingsZone", "Image list"),
+                  QString::fromUtf8(row.imageList));
     }
     // The export dialog's texts are written in Chinese in the code; English gets English.
     QTranslator english;
@@ -144,13 +147,14 @@ TEST(Language, EveryTextTranslatedInEveryLanguage) {
     QStringList copies;
     for (const auto& lang : kShipped) {
         const QString copy = work.filePath(QLatin1String(lang.ts));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VELLORA_TS_DIR "/") + QLatin1String(lang.ts), copy)) << lang.ts;
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELLORA_TS_DIR "/") + QLatin1String(lang.ts), copy))
+            << lang.ts;
         copies << copy;
     }
     const QString lupdate = QStringLiteral(VELLORA_LUPDATE);
     if (!lupdate.isEmpty()) {
-        QStringList args{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
-                         QStringLiteral("-no-obsolete")};
+        QStringList args{QStringLiteral("-silent"), QStringLiteral("-locations"),
+                         QStringLiteral("none"), QStringLiteral("-no-obsolete")};
         const QDir app(QStringLiteral(VELLORA_APP_SOURCE_DIR));
         for (const char* dir : {"core", "bindings", "pipeline", "ui", "cli"}) {
             ASSERT_TRUE(app.exists(QLatin1String(dir))) << dir;
@@ -201,12 +205,14 @@ TEST(Language, EnglishWordingThroughTheEnglishTranslation) {
     QXmlStreamReader xml(&ts);
     int translations = 0;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("translation"))
+        if (xml.readNext() != QXmlStreamReader::StartElement ||
+            xml.name() != QLatin1String("translation"))
             continue;
         ++translations;
         const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         for (const char* windows : {"device manager", "C:\\", "explorer", ".dll", ".exe"}) {
-            EXPECT_FALSE(text.contains(QLatin1String(windows), Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String(windows), Qt::CaseInsensitive))
+                << text.toStdString();
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
@@ -218,13 +224,21 @@ TEST(Language, QtTranslationFollowsTheLanguage) {
         const char* value;
         const char* qt;
     } rows[] = {
-        {"German", "qtbase_de"},    {"French", "qtbase_fr"},   {"Spanish", "qtbase_es"},
-        {"Italian", "qtbase_it"},   {"Japanese", "qtbase_ja"}, {"Russian", "qtbase_ru"},
-        {"SChina", "qtbase_zh_CN"}, {"TrdChina", "qtbase_zh_TW"},
-        {"English", ""},            {"", ""},                  {"german", ""},
+        {"German", "qtbase_de"},
+        {"French", "qtbase_fr"},
+        {"Spanish", "qtbase_es"},
+        {"Italian", "qtbase_it"},
+        {"Japanese", "qtbase_ja"},
+        {"Russian", "qtbase_ru"},
+        {"SChina", "qtbase_zh_CN"},
+        {"TrdChina", "qtbase_zh_TW"},
+        {"English", ""},
+        {"", ""},
+        {"german", ""},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(Language::qtTranslationName(row.value), QLatin1String(row.qt)) << '"' << row.value << '"';
+        EXPECT_EQ(Language::qtTranslationName(row.value), QLatin1String(row.qt))
+            << '"' << row.value << '"';
         if (*row.qt == '\0') continue;
         // Every one of them is installed where Qt keeps its translations.
         QTranslator translator;

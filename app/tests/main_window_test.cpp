@@ -37,7 +37,6 @@
 #include "virtual_camera_fixture.h"
 #include "window_test_fixture.h"
 
-
 TEST_F(WindowTest, LayoutTitleBarAndLook) {
     camtest::installManifest(cameraDir_, {});
     auto window = start();
@@ -57,7 +56,8 @@ TEST_F(WindowTest, LayoutTitleBarAndLook) {
     int row, column, rowSpan, columnSpan;
     grid->getItemPosition(grid->indexOf(window->titleBar()), &row, &column, &rowSpan, &columnSpan);
     EXPECT_EQ(QVector<int>({row, column, rowSpan, columnSpan}), QVector<int>({0, 0, 1, 2}));
-    grid->getItemPosition(grid->indexOf(window->settingsZone()), &row, &column, &rowSpan, &columnSpan);
+    grid->getItemPosition(grid->indexOf(window->settingsZone()), &row, &column, &rowSpan,
+                          &columnSpan);
     EXPECT_EQ(QVector<int>({row, column, rowSpan, columnSpan}), QVector<int>({1, 1, 2, 1}));
     EXPECT_EQ(window->settingsZone()->objectName(), "pQWid_RightSetZone_Main");
     EXPECT_LE(window->settingsZone()->width(), 260);
@@ -83,7 +83,8 @@ TEST_F(WindowTest, FirstStartIsCentredAndClearsTheFlagNextStartIsMaximised) {
     {
         auto window = start();
         const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-        EXPECT_EQ(window->pos(), QPoint((desktop.width() - 1100) / 2, (desktop.height() - 700) / 2));
+        EXPECT_EQ(window->pos(),
+                  QPoint((desktop.width() - 1100) / 2, (desktop.height() - 700) / 2));
         EXPECT_FALSE(window->isMaximizedByProgram());
         EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
         EXPECT_FALSE(stored().firstStart);
@@ -104,9 +105,9 @@ TEST_F(WindowTest, OpensTheDocumentCameraAtItsEnlargedResolution) {
     camtest::VirtualCamera tablet = documentCamera({{"MJPG", 320, 240}});
     tablet.name = "Microsoft Camera Front";
     tablet.path = "usb#vid_045e&pid_0001#tablet#/dev/video-test9";
-    camtest::installManifest(cameraDir_, {tablet, documentCamera({{"YUY2", 640, 480},
-                                                                  {"MJPG", 3264, 2448},
-                                                                  {"MJPG", 640, 480}})});
+    camtest::installManifest(
+        cameraDir_,
+        {tablet, documentCamera({{"YUY2", 640, 480}, {"MJPG", 3264, 2448}, {"MJPG", 640, 480}})});
     auto window = start();
     SettingsZone* zone = window->settingsZone();
     ASSERT_EQ(zone->pCombo_Devices->count(), 2);
@@ -149,7 +150,8 @@ TEST_F(WindowTest, OpensTheDocumentCameraAtItsEnlargedResolution) {
 }
 
 TEST_F(WindowTest, ResolutionChangeRestartsAndYuy2PollsSlowly) {
-    camtest::installManifest(cameraDir_, {documentCamera({{"YUY2", 320, 240}, {"YUY2", 640, 480}})});
+    camtest::installManifest(cameraDir_,
+                             {documentCamera({{"YUY2", 320, 240}, {"YUY2", 640, 480}})});
     setStored([](AppConfig& config) { config.mainCamera = "Test Document Camera"; });
     auto window = start();
     SettingsZone* zone = window->settingsZone();
@@ -169,7 +171,8 @@ TEST_F(WindowTest, ResolutionChangeRestartsAndYuy2PollsSlowly) {
 // (4864 x 2880 x 3 bytes is just over it): the next listed size runs, and the
 // list shows it.
 TEST_F(WindowTest, SizeThatCannotStartFallsBackToTheNextListedSize) {
-    camtest::installManifest(cameraDir_, {documentCamera({{"YUY2", 4864, 2880}, {"YUY2", 4800, 2912}})});
+    camtest::installManifest(cameraDir_,
+                             {documentCamera({{"YUY2", 4864, 2880}, {"YUY2", 4800, 2912}})});
     auto window = start();
     SettingsZone* zone = window->settingsZone();
     ASSERT_EQ(zone->pCombo_Resolution->count(), 2);
@@ -194,7 +197,8 @@ TEST_F(WindowTest, SettingsFileWithoutSettingsIsNamedInTheHelpLine) {
     }
     auto window = start();
     EXPECT_EQ(window->config().jpgRate, 90);
-    const QStringList aside = QFileInfo(configPath_).dir().entryList({"Vellora.ini.bad-*"}, QDir::Files);
+    const QStringList aside =
+        QFileInfo(configPath_).dir().entryList({"Vellora.ini.bad-*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_TRUE(window->helpLine()->failureShown());
     // The full name is in the tip; the line may shorten it.
@@ -208,7 +212,8 @@ TEST_F(WindowTest, MissingLibrariesGiveTheNoticeAndTheNoDevicePicture) {
     environment_.programDir = empty.path();
     MessageBoxWatcher boxes;
     auto window = start();
-    const QString notice = "Notice: Unable to load camera related components. Please close this software.";
+    const QString notice =
+        "Notice: Unable to load camera related components. Please close this software.";
     EXPECT_EQ(boxes.texts, QStringList({notice, notice}));
     EXPECT_EQ(window->settingsZone()->pCombo_Devices->count(), 0);
     EXPECT_FALSE(window->previewRunning());
@@ -308,7 +313,8 @@ TEST_F(WindowTest, TimedCaptureCountsDownAndAPressStopsIt) {
     for (int tick = 0; tick < 5; ++tick) {
         window->Handle_Timer_TakePhoto_Timeout();
         const QPixmap* picture = window->countdownLabel()->pixmap();
-        shown << (picture && !picture->isNull() ? QString("picture") : window->countdownLabel()->text());
+        shown << (picture && !picture->isNull() ? QString("picture")
+                                                : window->countdownLabel()->text());
     }
     EXPECT_EQ(shown, QStringList({"2", "1", "picture", "2", "1"}));
     ASSERT_TRUE(waitFor([&] { return photos == 1; }));
@@ -385,7 +391,8 @@ TEST_F(WindowTest, StartedWithGermanStoredTheWindowSpeaksGerman) {
     // is installed before the window is made.
     Language::store("German");
     QTranslator translator;
-    ASSERT_TRUE(translator.load(Language::translationPath(VELLORA_DIST_DIR, Language::storedValue())));
+    ASSERT_TRUE(
+        translator.load(Language::translationPath(VELLORA_DIST_DIR, Language::storedValue())));
     QCoreApplication::installTranslator(&translator);
     {
         auto window = start();

@@ -25,11 +25,10 @@
 #include "CPreConfigBar.h"
 #include "VelloraResources.h"
 #include "qt_test_support.h"
-#include "wait_for.h"
 #include "scene_photos.h"
+#include "wait_for.h"
 
 namespace {
-
 
 QImage solid(int w, int h, QColor colour) {
     QImage image(w, h, QImage::Format_RGB888);
@@ -47,7 +46,9 @@ bool isGrey(const QImage& image) {
     return true;
 }
 
-QImage page(int w, int h) { return documentPhoto(w, h, w * 0.55, h * 0.6, 7).image; }
+QImage page(int w, int h) {
+    return documentPhoto(w, h, w * 0.55, h * 0.6, 7).image;
+}
 
 // --- Result tile ------------------------------------------------------------
 
@@ -64,20 +65,23 @@ TEST(ImagePreview, SizesFontAndStyles) {
     EXPECT_FALSE(tile.isSelected());
     EXPECT_FALSE(tile.hasImage());
     EXPECT_TRUE(tile.isClickable());
-    EXPECT_TRUE(tile.styleSheet().contains("border:1px solid #999999;border-radius:1px;background-color:#262B30;"));
+    EXPECT_TRUE(tile.styleSheet().contains(
+        "border:1px solid #999999;border-radius:1px;background-color:#262B30;"));
 
     struct Case {
         bool selected;
         const char* tile;
         const char* caption;
     };
-    for (const Case& c : {Case{true, "border:1px solid #28A4FF;border-radius:1px;background-color:#262B30;",
-                               "background-color:#28A4FF;color:white"},
-                          Case{false, "border:1px solid #888888;border-radius:1px;background-color:#262B30;",
-                               "background-color:#262B30;color:#999999"}}) {
+    for (const Case& c :
+         {Case{true, "border:1px solid #28A4FF;border-radius:1px;background-color:#262B30;",
+               "background-color:#28A4FF;color:white"},
+          Case{false, "border:1px solid #888888;border-radius:1px;background-color:#262B30;",
+               "background-color:#262B30;color:#999999"}}) {
         tile.setSelected(c.selected);
         EXPECT_EQ(tile.isSelected(), c.selected);
-        EXPECT_TRUE(tile.styleSheet().contains(QLatin1String(c.tile))) << tile.styleSheet().toStdString();
+        EXPECT_TRUE(tile.styleSheet().contains(QLatin1String(c.tile)))
+            << tile.styleSheet().toStdString();
         EXPECT_EQ(tile.captionLabel()->styleSheet(), QLatin1String(c.caption));
     }
 }
@@ -114,7 +118,8 @@ TEST(ImagePreview, PressTogglesAndReportsDoubleClickDoesNot) {
     EXPECT_FALSE(spy[1][0].toBool());
     EXPECT_FALSE(tile.isSelected());
 
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(40, 40), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(40, 40), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
     QApplication::sendEvent(&tile, &dbl);
     EXPECT_EQ(spy.count(), 2);
     EXPECT_FALSE(tile.isSelected());
@@ -150,13 +155,17 @@ TEST(ImagePreview, ImagesPlaceholderAndHalfTurn) {
     tile.rotateHalfTurn();
     EXPECT_EQ(tile.image()->pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(tile.image()->pixelColor(79, 99), QColor(Qt::red));
-    EXPECT_EQ(tile.pictureLabel()->pixmap(Qt::ReturnByValue).toImage().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(tile.pictureLabel()->pixmap(Qt::ReturnByValue).toImage().pixelColor(0, 0),
+              QColor(Qt::blue));
 
     const QString placeholder = QStringLiteral(":/new/prefix1/Res/UI/Pre_Cut_S.png");
     tile.setPlaceholder(placeholder);
     tile.showPlaceholder();
     EXPECT_FALSE(tile.hasImage());
-    EXPECT_EQ(tile.pictureLabel()->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB888),
+    EXPECT_EQ(tile.pictureLabel()
+                  ->pixmap(Qt::ReturnByValue)
+                  .toImage()
+                  .convertToFormat(QImage::Format_RGB888),
               QPixmap(placeholder).toImage().convertToFormat(QImage::Format_RGB888));
     EXPECT_EQ(tile.pictureLabel()->alignment(), Qt::AlignTop | Qt::AlignHCenter);
 }
@@ -182,7 +191,8 @@ protected:
         config_.baseDir = outDir_ + QLatin1Char('/');
         config_.imageType = 0;  // BMP: written pixels can be compared exactly
         config_.extendedModeBar = true;
-        bar_ = std::make_unique<CPreConfigBar>(QStringLiteral(VELLORA_DIST_DIR), temp_.filePath("program"));
+        bar_ = std::make_unique<CPreConfigBar>(QStringLiteral(VELLORA_DIST_DIR),
+                                               temp_.filePath("program"));
         bar_->SetAppConfig(&config_);
         saved_ = std::make_unique<QSignalSpy>(bar_.get(), &CPreConfigBar::Signal_SaveImageToDisk);
     }
@@ -193,11 +203,14 @@ protected:
         bar_->HandleTakePhoto(new QImage(frame));
         settle();
     }
-    void settle() { EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0; })); }
+    void settle() {
+        EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0; }));
+    }
 
     // Files in the output folder once every write has finished.
     QStringList written() {
-        EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0 && bar_->saver().pendingWrites() == 0; }));
+        EXPECT_TRUE(waitFor(
+            [&] { return bar_->processingPending() == 0 && bar_->saver().pendingWrites() == 0; }));
         QTest::qWait(20);
         return QDir(outDir_).entryList(QDir::Files);
     }
@@ -205,7 +218,8 @@ protected:
     QImage waitForSaved(int count) {
         EXPECT_TRUE(waitFor([&] { return saved_->count() >= count; }));
         if (saved_->count() < count) return {};
-        return QImage(saved_->at(count - 1).at(0).toString()).convertToFormat(QImage::Format_RGB888);
+        return QImage(saved_->at(count - 1).at(0).toString())
+            .convertToFormat(QImage::Format_RGB888);
     }
 
     void setSaveDirectly(bool on) {
@@ -214,7 +228,8 @@ protected:
     }
 
     QList<CImagePreview*> docTiles() const {
-        return {bar_->pTile_DocOrigin, bar_->pTile_DocCut, bar_->pTile_DocEnhance, bar_->pTile_DocGray};
+        return {bar_->pTile_DocOrigin, bar_->pTile_DocCut, bar_->pTile_DocEnhance,
+                bar_->pTile_DocGray};
     }
 
     QTemporaryDir temp_;
@@ -253,7 +268,8 @@ TEST_F(ModeBar, TabsInModeOrderBelowThePages) {
     // The run's own temporary folder, under the parent it was given.
     const QString folder = bar_->tempFolder().folder;
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_EQ(QFileInfo(folder).absolutePath(), QFileInfo(temp_.filePath("program")).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(folder).absolutePath(),
+              QFileInfo(temp_.filePath("program")).absoluteFilePath());
 }
 
 TEST_F(ModeBar, InitialControls) {
@@ -263,19 +279,20 @@ TEST_F(ModeBar, InitialControls) {
         bool checked;
         bool hidden;
     };
-    for (const Box& b : {Box{"pChk_DocSaveDirectly", "Save Directly", true, false},
-                         Box{"pChk_IDFaceMatch", "Matches", false, false},
-                         Box{"pChk_IDPortraitOnPage", "Save with portrait", true, true},
-                         Box{"pChk_IDFaceImage", "Identity card automatically corrects", true, true},
-                         Box{"pChk_IDAutoIdentify", "Automatic identification of ID", false, false},
-                         Box{"pChk_SheetOptimize", "Optimization", false, false},
-                         Box{"pChk_SheetNameByCode", "Name the QR code content", false, false},
-                         Box{"pChk_SheetRecordCode", "Automatically record QR code content", false, false},
-                         Box{"pChk_SheetSaveDirectly", "SaveDirectly", true, false},
-                         Box{"pChk_BookFlatten", "Automatic flattening", true, false},
-                         Box{"pChk_BookColor", "Color", false, false},
-                         Box{"pChk_BookSaveDirectly", "Save directly", false, false},
-                         Box{"pChk_BookMerge", "Merge left and right pages", false, false}}) {
+    for (const Box& b :
+         {Box{"pChk_DocSaveDirectly", "Save Directly", true, false},
+          Box{"pChk_IDFaceMatch", "Matches", false, false},
+          Box{"pChk_IDPortraitOnPage", "Save with portrait", true, true},
+          Box{"pChk_IDFaceImage", "Identity card automatically corrects", true, true},
+          Box{"pChk_IDAutoIdentify", "Automatic identification of ID", false, false},
+          Box{"pChk_SheetOptimize", "Optimization", false, false},
+          Box{"pChk_SheetNameByCode", "Name the QR code content", false, false},
+          Box{"pChk_SheetRecordCode", "Automatically record QR code content", false, false},
+          Box{"pChk_SheetSaveDirectly", "SaveDirectly", true, false},
+          Box{"pChk_BookFlatten", "Automatic flattening", true, false},
+          Box{"pChk_BookColor", "Color", false, false},
+          Box{"pChk_BookSaveDirectly", "Save directly", false, false},
+          Box{"pChk_BookMerge", "Merge left and right pages", false, false}}) {
         auto* box = bar_->findChild<QCheckBox*>(QLatin1String(b.name));
         ASSERT_NE(box, nullptr) << b.name;
         EXPECT_EQ(box->text(), QLatin1String(b.text)) << b.name;
@@ -287,9 +304,10 @@ TEST_F(ModeBar, InitialControls) {
         const char* text;
         bool enabled;
     };
-    for (const Button& b : {Button{"pBtn_DocSave", "Save", false}, Button{"pBtn_IDSave", "Save", true},
-                            Button{"pBtn_IDMerge", "Merge", true}, Button{"pBtn_SheetSave", "Save", false},
-                            Button{"pBtn_BookSave", "Save", true}}) {
+    for (const Button& b :
+         {Button{"pBtn_DocSave", "Save", false}, Button{"pBtn_IDSave", "Save", true},
+          Button{"pBtn_IDMerge", "Merge", true}, Button{"pBtn_SheetSave", "Save", false},
+          Button{"pBtn_BookSave", "Save", true}}) {
         auto* button = bar_->findChild<QPushButton*>(QLatin1String(b.name));
         ASSERT_NE(button, nullptr) << b.name;
         EXPECT_EQ(button->text(), QLatin1String(b.text)) << b.name;
@@ -301,11 +319,12 @@ TEST_F(ModeBar, InitialControls) {
         const char* caption;
         bool hidden;
     };
-    for (const Tile& t : {Tile{"pTile_DocOrigin", "Original", false}, Tile{"pTile_DocCut", "Auto Cutting", false},
-                          Tile{"pTile_DocEnhance", "Optimization", false}, Tile{"pTile_DocGray", "Gray", false},
-                          Tile{"pTile_IDFront", "Positive", false}, Tile{"pTile_IDBack", "Negtive", false},
-                          Tile{"pTile_IDPortrait", "Person", true}, Tile{"pTile_Sheet", "Preview", false},
-                          Tile{"pTile_BookLeft", "Pre Page", false}, Tile{"pTile_BookRight", "Next Page", false}}) {
+    for (const Tile& t :
+         {Tile{"pTile_DocOrigin", "Original", false}, Tile{"pTile_DocCut", "Auto Cutting", false},
+          Tile{"pTile_DocEnhance", "Optimization", false}, Tile{"pTile_DocGray", "Gray", false},
+          Tile{"pTile_IDFront", "Positive", false}, Tile{"pTile_IDBack", "Negtive", false},
+          Tile{"pTile_IDPortrait", "Person", true}, Tile{"pTile_Sheet", "Preview", false},
+          Tile{"pTile_BookLeft", "Pre Page", false}, Tile{"pTile_BookRight", "Next Page", false}}) {
         auto* tile = bar_->findChild<CImagePreview*>(QLatin1String(t.name));
         ASSERT_NE(tile, nullptr) << t.name;
         EXPECT_EQ(tile->captionLabel()->text(), QLatin1String(t.caption)) << t.name;
@@ -326,8 +345,9 @@ TEST_F(ModeBar, PlainModeBarHidesTheFaceWidgets) {
     AppConfig plain = config_;
     plain.extendedModeBar = false;
     bar_->SetAppConfig(&plain);
-    for (QWidget* w : std::initializer_list<QWidget*>{bar_->pChk_IDFaceMatch, bar_->pTile_IDPortrait,
-                                                      bar_->pChk_IDPortraitOnPage, bar_->pChk_IDFaceImage})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{bar_->pChk_IDFaceMatch, bar_->pTile_IDPortrait,
+                                         bar_->pChk_IDPortraitOnPage, bar_->pChk_IDFaceImage})
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     EXPECT_FALSE(bar_->pChk_IDAutoIdentify->isHidden());
     bar_->SetAppConfig(&config_);
@@ -342,10 +362,12 @@ TEST_F(ModeBar, EveryPageFitsTheBarRow) {
         bar_->pTabWidget->setCurrentIndex(i);
         QApplication::processEvents();
         QWidget* pageWidget = bar_->pTabWidget->currentWidget();
-        for (QWidget* child : pageWidget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (QWidget* child :
+             pageWidget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (child->isHidden()) continue;
             EXPECT_TRUE(pageWidget->rect().contains(child->geometry()))
-                << pageWidget->objectName().toStdString() << " " << child->objectName().toStdString();
+                << pageWidget->objectName().toStdString() << " "
+                << child->objectName().toStdString();
         }
     }
 }
@@ -357,7 +379,9 @@ TEST_F(ModeBar, SaveDirectlyWritesOneCutPerCapture) {
     ASSERT_FALSE(out.isNull());
     EXPECT_LT(out.width(), frame.width());
     EXPECT_LT(out.height(), frame.height());
-    EXPECT_TRUE(out == bar_->imageProcess().CutDocument(frame, false).convertToFormat(QImage::Format_RGB888));
+    EXPECT_TRUE(
+        out ==
+        bar_->imageProcess().CutDocument(frame, false).convertToFormat(QImage::Format_RGB888));
     EXPECT_EQ(written().size(), 1);
     EXPECT_EQ(saved_->count(), 1);
     for (CImagePreview* tile : docTiles()) EXPECT_FALSE(tile->hasImage());
@@ -374,7 +398,8 @@ TEST_F(ModeBar, WithoutSaveDirectlyTheTilesWaitForSave) {
     setSaveDirectly(false);
     EXPECT_TRUE(bar_->pBtn_DocSave->isEnabled());
     capture(page(1600, 1200));
-    for (CImagePreview* tile : docTiles()) EXPECT_TRUE(tile->hasImage()) << tile->objectName().toStdString();
+    for (CImagePreview* tile : docTiles())
+        EXPECT_TRUE(tile->hasImage()) << tile->objectName().toStdString();
     EXPECT_TRUE(bar_->holdsWorkingCopy());
     EXPECT_TRUE(written().isEmpty());
     EXPECT_TRUE(isGrey(*bar_->pTile_DocGray->image()));
@@ -405,12 +430,13 @@ TEST_F(ModeBar, TheChosenTileDecidesWhatIsSaved) {
     };
     const QImage small = page(1600, 1200);
     const QImage large = page(3264, 2448);
-    for (const Case& c : {Case{&CPreConfigBar::pTile_DocOrigin, CPreConfigBar::DocOriginal, 0, {1600, 1200}},
-                          Case{&CPreConfigBar::pTile_DocOrigin, CPreConfigBar::DocOriginal, 90, {3264, 2448}},
-                          Case{nullptr, CPreConfigBar::DocCut, 270, {1600, 1200}},
-                          Case{&CPreConfigBar::pTile_DocEnhance, CPreConfigBar::DocEnhance, 0, {1600, 1200}},
-                          Case{&CPreConfigBar::pTile_DocGray, CPreConfigBar::DocGray, 0, {1600, 1200}},
-                          Case{&CPreConfigBar::pTile_DocCut, CPreConfigBar::DocUnselected, 0, {1600, 1200}}}) {
+    for (const Case& c :
+         {Case{&CPreConfigBar::pTile_DocOrigin, CPreConfigBar::DocOriginal, 0, {1600, 1200}},
+          Case{&CPreConfigBar::pTile_DocOrigin, CPreConfigBar::DocOriginal, 90, {3264, 2448}},
+          Case{nullptr, CPreConfigBar::DocCut, 270, {1600, 1200}},
+          Case{&CPreConfigBar::pTile_DocEnhance, CPreConfigBar::DocEnhance, 0, {1600, 1200}},
+          Case{&CPreConfigBar::pTile_DocGray, CPreConfigBar::DocGray, 0, {1600, 1200}},
+          Case{&CPreConfigBar::pTile_DocCut, CPreConfigBar::DocUnselected, 0, {1600, 1200}}}) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " angle " << c.angle);
         fresh();
         config_.docRotateAngle = c.angle;
@@ -420,12 +446,18 @@ TEST_F(ModeBar, TheChosenTileDecidesWhatIsSaved) {
 
         QImage expected;
         switch (c.kind) {
-        case CPreConfigBar::DocOriginal: expected = frame; break;
-        case CPreConfigBar::DocEnhance: expected = bar_->imageProcess().CutDocument(frame, true); break;
-        case CPreConfigBar::DocGray:
-            expected = CImageProcess::ToGrey(bar_->imageProcess().CutDocument(frame, false));
-            break;
-        default: expected = bar_->imageProcess().CutDocument(frame, false); break;
+            case CPreConfigBar::DocOriginal:
+                expected = frame;
+                break;
+            case CPreConfigBar::DocEnhance:
+                expected = bar_->imageProcess().CutDocument(frame, true);
+                break;
+            case CPreConfigBar::DocGray:
+                expected = CImageProcess::ToGrey(bar_->imageProcess().CutDocument(frame, false));
+                break;
+            default:
+                expected = bar_->imageProcess().CutDocument(frame, false);
+                break;
         }
         ASSERT_FALSE(expected.isNull());
         expected = CPreConfigBar::turned(expected, c.angle).convertToFormat(QImage::Format_RGB888);
@@ -434,8 +466,12 @@ TEST_F(ModeBar, TheChosenTileDecidesWhatIsSaved) {
         const QImage out = waitForSaved(1);
         EXPECT_EQ(out.size(), expected.size());
         EXPECT_TRUE(out == expected);
-        if (c.angle == 90) { EXPECT_EQ(out.size(), QSize(2448, 3264)); }
-        if (c.kind == CPreConfigBar::DocGray) { EXPECT_TRUE(isGrey(out)); }
+        if (c.angle == 90) {
+            EXPECT_EQ(out.size(), QSize(2448, 3264));
+        }
+        if (c.kind == CPreConfigBar::DocGray) {
+            EXPECT_TRUE(isGrey(out));
+        }
         if (c.kind == CPreConfigBar::DocUnselected) {
             EXPECT_TRUE(bar_->pTile_DocCut->isSelected());
             EXPECT_EQ(bar_->docOutputKind(), CPreConfigBar::DocUnselected);
@@ -481,8 +517,9 @@ TEST_F(ModeBar, QuarterTurnsGiveExactlyTheSwappedSize) {
         QSize size;
         QPoint red;
     };
-    for (const Case& c : {Case{90, {5, 7}, {4, 0}}, Case{270, {5, 7}, {0, 6}}, Case{-90, {5, 7}, {0, 6}},
-                          Case{180, {7, 5}, {6, 4}}, Case{0, {7, 5}, {0, 0}}}) {
+    for (const Case& c :
+         {Case{90, {5, 7}, {4, 0}}, Case{270, {5, 7}, {0, 6}}, Case{-90, {5, 7}, {0, 6}},
+          Case{180, {7, 5}, {6, 4}}, Case{0, {7, 5}, {0, 0}}}) {
         const QImage out = CPreConfigBar::turned(image, c.angle);
         ASSERT_EQ(out.size(), c.size) << c.angle;
         EXPECT_EQ(out.pixelColor(c.red), QColor(Qt::red)) << c.angle;
@@ -523,8 +560,8 @@ TEST_F(ModeBar, LeavingIdCardModeEndsTheFaceMatch) {
         int to;
         bool reportsOff;
     };
-    for (const Case& c : {Case{IDMode, DocMode, true}, Case{IDMode, SheetMode, true}, Case{IDMode, BookMode, true},
-                          Case{DocMode, IDMode, false}}) {
+    for (const Case& c : {Case{IDMode, DocMode, true}, Case{IDMode, SheetMode, true},
+                          Case{IDMode, BookMode, true}, Case{DocMode, IDMode, false}}) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
         fresh();
         bar_->pTabWidget->setCurrentIndex(c.from);
@@ -538,7 +575,9 @@ TEST_F(ModeBar, LeavingIdCardModeEndsTheFaceMatch) {
 
         bar_->pTabWidget->setCurrentIndex(c.to);
         EXPECT_EQ(face.count(), c.reportsOff ? 2 : 1);
-        if (c.reportsOff) { EXPECT_FALSE(face.last()[0].toBool()); }
+        if (c.reportsOff) {
+            EXPECT_FALSE(face.last()[0].toBool());
+        }
         EXPECT_EQ(bar_->pChk_IDFaceMatch->isChecked(), !c.reportsOff);
         EXPECT_EQ(bar_->pTile_IDPortrait->isHidden(), c.reportsOff);
         EXPECT_EQ(bar_->pChk_IDPortraitOnPage->isHidden(), c.reportsOff);
@@ -550,9 +589,10 @@ TEST_F(ModeBar, SaveDirectlyBoxesSwitchTheirSaveButtons) {
         QCheckBox* CPreConfigBar::*box;
         QPushButton* CPreConfigBar::*button;
     };
-    for (const Case& c : {Case{&CPreConfigBar::pChk_DocSaveDirectly, &CPreConfigBar::pBtn_DocSave},
-                          Case{&CPreConfigBar::pChk_SheetSaveDirectly, &CPreConfigBar::pBtn_SheetSave},
-                          Case{&CPreConfigBar::pChk_BookSaveDirectly, &CPreConfigBar::pBtn_BookSave}}) {
+    for (const Case& c :
+         {Case{&CPreConfigBar::pChk_DocSaveDirectly, &CPreConfigBar::pBtn_DocSave},
+          Case{&CPreConfigBar::pChk_SheetSaveDirectly, &CPreConfigBar::pBtn_SheetSave},
+          Case{&CPreConfigBar::pChk_BookSaveDirectly, &CPreConfigBar::pBtn_BookSave}}) {
         QCheckBox* box = bar_.get()->*c.box;
         QPushButton* button = bar_.get()->*c.button;
         for (int i = 0; i < 2; ++i) {

@@ -14,10 +14,10 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <sys/resource.h>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <sys/resource.h>
 
 #include "CPreConfigBar.h"
 #include "ImageList.h"
@@ -28,7 +28,8 @@
 namespace {
 
 int distance(QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+           std::abs(qBlue(a) - qBlue(b));
 }
 
 // A picture red in its left half and blue in its right half.
@@ -68,7 +69,8 @@ protected:
 
 TEST(OcrHandOff, NamesArePathsAndTimeStamps) {
     EXPECT_EQ(OcrHandOff::programPath("/opt/vellora"), "/opt/vellora/Tessmar");
-    EXPECT_EQ(OcrHandOff::stampFor(QDateTime(QDate(2026, 3, 4), QTime(15, 6, 7, 8))), "2026_03_04_15_06_07_008");
+    EXPECT_EQ(OcrHandOff::stampFor(QDateTime(QDate(2026, 3, 4), QTime(15, 6, 7, 8))),
+              "2026_03_04_15_06_07_008");
 }
 
 TEST(OcrHandOff, Base64PathTextIsTheLocalBytesOfThePath) {
@@ -77,7 +79,8 @@ TEST(OcrHandOff, Base64PathTextIsTheLocalBytesOfThePath) {
         QByteArray bytes;  // the path in UTF-8, the local encoding here
     } cases[] = {
         {"/tmp/a b.tif", "/tmp/a b.tif"},
-        {QString::fromUtf8(u8"/home/op/Größe/扫描_1.jpg"), QByteArray(u8"/home/op/Größe/扫描_1.jpg")},
+        {QString::fromUtf8(u8"/home/op/Größe/扫描_1.jpg"),
+         QByteArray(u8"/home/op/Größe/扫描_1.jpg")},
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -92,8 +95,8 @@ TEST(OcrHandOff, Base64PathTextIsTheLocalBytesOfThePath) {
 TEST(OcrHandOff, ArgumentsPairEachCopyWithItsOriginal) {
     const auto b64 = [](const char* path) { return OcrHandOff::base64PathText(path); };
     EXPECT_EQ(OcrHandOff::arguments({"/t/1.tif", "/t/2.tif"}, {"/o/b.jpg", "/o/a.png"}),
-              QStringList({b64("/t/1.tif"), "--source", b64("/o/b.jpg"), b64("/t/2.tif"), "--source",
-                           b64("/o/a.png")}));
+              QStringList({b64("/t/1.tif"), "--source", b64("/o/b.jpg"), b64("/t/2.tif"),
+                           "--source", b64("/o/a.png")}));
     // A copy that was not written is left out with its original; a copy
     // without original goes alone.
     EXPECT_EQ(OcrHandOff::arguments({"", "/t/2.tif", "/t/3.tif"}, {"/o/bad.jpg", "/o/a.png"}),
@@ -125,8 +128,10 @@ TEST_F(OcrCopyTest, CopyIsAQuarterSizedTiffOfThePicture) {
         const QImage image = reader.read();
         EXPECT_EQ(image.size(), c.copy) << c.name.toStdString();
         // The picture itself, not only its size (JPEG may shift a colour a little).
-        EXPECT_LT(distance(image.pixel(2, image.height() / 2), qRgb(255, 0, 0)), 30) << c.name.toStdString();
-        EXPECT_LT(distance(image.pixel(image.width() - 3, image.height() / 2), qRgb(0, 0, 255)), 30);
+        EXPECT_LT(distance(image.pixel(2, image.height() / 2), qRgb(255, 0, 0)), 30)
+            << c.name.toStdString();
+        EXPECT_LT(distance(image.pixel(image.width() - 3, image.height() / 2), qRgb(0, 0, 255)),
+                  30);
     }
 }
 
@@ -137,8 +142,10 @@ TEST_F(OcrCopyTest, CopiesOfTheSameMillisecondGetTheirOwnNames) {
     const QString existing = folder_ + "/2026_12_16_09_30_01_042.tif";
     ASSERT_TRUE(writeBytes(existing, "not ours"));
 
-    const QString first = OcrHandOff::writeCopy(picture("a.png", {400, 400}, "PNG"), folder_, clock);
-    const QString second = OcrHandOff::writeCopy(picture("b.png", {800, 400}, "PNG"), folder_, clock);
+    const QString first =
+        OcrHandOff::writeCopy(picture("a.png", {400, 400}, "PNG"), folder_, clock);
+    const QString second =
+        OcrHandOff::writeCopy(picture("b.png", {800, 400}, "PNG"), folder_, clock);
     EXPECT_EQ(first, folder_ + "/2026_12_16_09_30_01_042_1.tif");
     EXPECT_EQ(second, folder_ + "/2026_12_16_09_30_01_042_2.tif");
     EXPECT_EQ(contents(existing), "not ours");
@@ -161,7 +168,8 @@ TEST_F(OcrCopyTest, NoCopyOfWhatCannotBeReadOrWritten) {
         {"no temporary folder", good, QString()},
         {"missing temporary folder", good, temp_.filePath("no-such-folder")},
     };
-    for (const auto& c : cases) EXPECT_TRUE(OcrHandOff::writeCopy(c.source, c.folder).isEmpty()) << c.what;
+    for (const auto& c : cases)
+        EXPECT_TRUE(OcrHandOff::writeCopy(c.source, c.folder).isEmpty()) << c.what;
     EXPECT_TRUE(tiffsIn(folder_).isEmpty());
 }
 
@@ -195,7 +203,8 @@ protected:
     // The run's temporary folder, made under the parent the test gave.
     QString tempFolder(const MainWindow& window) const {
         const QString folder = window.modeBar()->tempFolder().folder;
-        EXPECT_EQ(QFileInfo(folder).absolutePath(), QFileInfo(temp_.filePath("program")).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(folder).absolutePath(),
+                  QFileInfo(temp_.filePath("program")).absoluteFilePath());
         return folder;
     }
 
@@ -257,7 +266,8 @@ TEST_F(OcrButtonTest, SelectedCapturesGoAsQuarterTiffsToTheOcrProgram) {
 
     const QString captureCopy = OcrHandOff::pathFromBase64Text(args[0]);
     const QString smallCopy = OcrHandOff::pathFromBase64Text(args[3]);
-    EXPECT_EQ(QFileInfo(captureCopy).absolutePath(), QFileInfo(tempFolder(*window)).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(captureCopy).absolutePath(),
+              QFileInfo(tempFolder(*window)).absoluteFilePath());
     EXPECT_EQ(QImage(captureCopy).size(), QSize(816, 612));
     EXPECT_EQ(QImage(smallCopy).size(), QSize(160, 120));
     EXPECT_EQ(tiffsIn(tempFolder(*window)).size(), 2);
@@ -279,7 +289,8 @@ TEST_F(OcrButtonTest, AnImageWithoutCopyIsReportedAndLeftOut) {
     const QStringList args = started_[0].second;
     ASSERT_EQ(args.size(), 3) << args.join(' ').toStdString();
     EXPECT_EQ(OcrHandOff::pathFromBase64Text(args[2]), good);
-    EXPECT_EQ(tiffsIn(tempFolder(*window)), QStringList{QFileInfo(OcrHandOff::pathFromBase64Text(args[0])).fileName()});
+    EXPECT_EQ(tiffsIn(tempFolder(*window)),
+              QStringList{QFileInfo(OcrHandOff::pathFromBase64Text(args[0])).fileName()});
 }
 
 TEST_F(OcrButtonTest, AnOcrProgramThatDoesNotStartIsReported) {
@@ -309,6 +320,7 @@ TEST_F(OcrButtonTest, TheBoxesSpeakTheChosenLanguage) {
     const QStringList boxes = pressOcr(*window);
     QCoreApplication::removeTranslator(&german);
     ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
-    EXPECT_TRUE(boxes[0].contains("nicht für die Texterkennung vorbereitet")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains("nicht für die Texterkennung vorbereitet"))
+        << boxes[0].toStdString();
     EXPECT_TRUE(boxes[1].contains("konnte nicht gestartet werden")) << boxes[1].toStdString();
 }

@@ -35,7 +35,8 @@
 namespace {
 
 // A camera whose picture is a sheet of paper on a dark desk, in these sizes.
-camtest::VirtualCamera deskCamera(const camtest::TempDir& dir, std::vector<camtest::Capability> caps) {
+camtest::VirtualCamera deskCamera(const camtest::TempDir& dir,
+                                  std::vector<camtest::Capability> caps) {
     const QString path = QString::fromStdString(dir.file("desk.png"));
     if (!QFileInfo::exists(path)) documentPhoto(1600, 1200, 900, 1200, 12).image.save(path);
     camtest::VirtualCamera camera = documentCamera(std::move(caps));
@@ -49,7 +50,9 @@ void clickTab(QTabWidget* tabs, int index) {
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
 }
 
-QLabel* helpText(MainWindow& window) { return window.helpLine()->text(); }
+QLabel* helpText(MainWindow& window) {
+    return window.helpLine()->text();
+}
 
 class OperatorTrapsTest : public WindowTest {
 protected:
@@ -122,7 +125,8 @@ TEST_F(OperatorTrapsTest, CaptureKeysTakeAPhotoWhateverControlHasTheFocus) {
         const int index = combo ? combo->currentIndex() : -1;
         const int tab = bar->pTabWidget->currentIndex();
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Enter}) {
-            EXPECT_TRUE(photoFromKey(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier));
+            EXPECT_TRUE(
+                photoFromKey(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier));
             if (button) {
                 EXPECT_EQ(button->isChecked(), checked);
                 EXPECT_EQ(button->text(), text);
@@ -174,22 +178,24 @@ TEST_F(OperatorTrapsTest, ThePreviewFitsItsSpaceAtEveryResolution) {
                                   QString(resolution).section('*', 1, 1).toInt());
         ASSERT_TRUE(waitFor([&] {
             QImage* current = window->camera()->CurrentFrame();
-            return current && current->size() == frame && !label->pixmap(Qt::ReturnByValue).isNull();
+            return current && current->size() == frame &&
+                   !label->pixmap(Qt::ReturnByValue).isNull();
         }));
         QTest::qWait(300);  // a few frames shown, the layout settled
         const QSize shown = label->pixmap(Qt::ReturnByValue).size();
         EXPECT_LE(shown.width(), label->width());
         EXPECT_LE(shown.height(), label->height());
         // The whole picture, not a cut-out: its proportions are the frame's.
-        EXPECT_NEAR(double(shown.width()) / shown.height(), double(frame.width()) / frame.height(), 0.01);
+        EXPECT_NEAR(double(shown.width()) / shown.height(), double(frame.width()) / frame.height(),
+                    0.01);
         EXPECT_EQ(window->size(), windowSize);
         EXPECT_EQ(zone->width(), zoneWidth);
         EXPECT_LE(zone->geometry().right(), window->centralWidget()->width());
     }
     // Zooming in with the wheel enlarges the picture, never the window.
     for (int i = 0; i < 8; ++i) {
-        QWheelEvent wheel(QPointF(10, 10), QPointF(label->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, 120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(10, 10), QPointF(label->mapToGlobal(QPoint(10, 10))), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(label, &wheel);
     }
     QTest::qWait(400);
@@ -211,7 +217,8 @@ TEST_F(OperatorTrapsTest, ASaveIsConfirmedAndAFailureStaysUntilDismissedOrTheNex
     // After a few seconds the tips come back.
     window->Handle_UpdateHelpTip("a tip");
     EXPECT_NE(helpText(*window)->text(), "a tip");
-    ASSERT_TRUE(waitFor([&] { return helpText(*window)->text() == "a tip"; }, HelpLine::kConfirmationMs + 1000));
+    ASSERT_TRUE(waitFor([&] { return helpText(*window)->text() == "a tip"; },
+                        HelpLine::kConfirmationMs + 1000));
 
     // A folder that cannot be made, named by a path of 4,000 characters.
     const int zoneWidth = window->settingsZone()->width();
@@ -244,7 +251,8 @@ TEST_F(OperatorTrapsTest, ASaveIsConfirmedAndAFailureStaysUntilDismissedOrTheNex
     capture(*window);
     ASSERT_TRUE(waitForSaved(2));
     EXPECT_FALSE(window->helpLine()->failureShown());
-    EXPECT_TRUE(helpText(*window)->text().startsWith("Saved ")) << helpText(*window)->text().toStdString();
+    EXPECT_TRUE(helpText(*window)->text().startsWith("Saved "))
+        << helpText(*window)->text().toStdString();
 }
 
 TEST_F(OperatorTrapsTest, CopyAndPrintAreConfirmedWithTheirNumbers) {
@@ -260,10 +268,12 @@ TEST_F(OperatorTrapsTest, CopyAndPrintAreConfirmedWithTheirNumbers) {
     window->Handle_SelectAllImageItems();
     window->Handle_SelectedImageItemsCopy();
     // Without the English translation loaded the plural reads "file(s)".
-    EXPECT_TRUE(helpText(*window)->text().startsWith("Copied 3 file")) << helpText(*window)->text().toStdString();
+    EXPECT_TRUE(helpText(*window)->text().startsWith("Copied 3 file"))
+        << helpText(*window)->text().toStdString();
     window->Handle_SelectedImageItemsPrint();
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
-    EXPECT_TRUE(helpText(*window)->text().startsWith("Sent 3 page")) << helpText(*window)->text().toStdString();
+    EXPECT_TRUE(helpText(*window)->text().startsWith("Sent 3 page"))
+        << helpText(*window)->text().toStdString();
 }
 
 // ---------------------------------------------------------- output folder
@@ -275,18 +285,23 @@ TEST_F(OperatorTrapsTest, AnOutputFolderThatCannotBeMadeIsSaidAndNeverReplaced) 
     auto window = startActive();
     EXPECT_EQ(window->config().baseDir, folder);
     ASSERT_TRUE(window->helpLine()->failureShown());
-    EXPECT_TRUE(helpText(*window)->text().startsWith("The output folder ")) << helpText(*window)->text().toStdString();
+    EXPECT_TRUE(helpText(*window)->text().startsWith("The output folder "))
+        << helpText(*window)->text().toStdString();
 
     capture(*window);
     QTest::qWait(500);
     EXPECT_TRUE(saved_.isEmpty());
-    EXPECT_TRUE(helpText(*window)->text().startsWith("Could not save ")) << helpText(*window)->text().toStdString();
+    EXPECT_TRUE(helpText(*window)->text().startsWith("Could not save "))
+        << helpText(*window)->text().toStdString();
     // Nothing went to another folder, and the settings keep the operator's.
-    for (const QString& place : {temp_.filePath("home"), temp_.filePath("home/OutPut"), QDir::currentPath()}) {
+    for (const QString& place :
+         {temp_.filePath("home"), temp_.filePath("home/OutPut"), QDir::currentPath()}) {
         const QStringList images = QDir(place).entryList({"*.jpg", "*.png", "*.bmp"}, QDir::Files);
-        EXPECT_TRUE(images.isEmpty()) << place.toStdString() << ": " << images.join(", ").toStdString();
+        EXPECT_TRUE(images.isEmpty())
+            << place.toStdString() << ": " << images.join(", ").toStdString();
     }
-    window->settingsZone()->pCombo_NameRule->setCurrentIndex(1);  // a setting change writes the file
+    window->settingsZone()->pCombo_NameRule->setCurrentIndex(
+        1);  // a setting change writes the file
     EXPECT_EQ(stored().baseDir, folder);
 
     // The drive is back: the folder is made again and the capture goes there.

@@ -105,37 +105,87 @@ TEST(ImageNamingTest, NamesUnderEveryRule) {
     const QDateTime afterMidnight(QDate(2026, 3, 15), QTime(0, 0, 1));
 
     const std::vector<Row> rows = {
-        {"rule 2 skips taken numbers", 1, 0, {"IMG0000.bmp", "IMG0001.bmp"}, {{Single, "IMG0002.bmp", {}, 0}}, 3, 0},
+        {"rule 2 skips taken numbers",
+         1,
+         0,
+         {"IMG0000.bmp", "IMG0001.bmp"},
+         {{Single, "IMG0002.bmp", {}, 0}},
+         3,
+         0},
         {"rule 1 in one second", 0, 0, {}, sameSecond, 0, 0},
-        {"rule 3 across midnight (naming type 7)", 7, 0, {"IMG2026_03_150002.jpg"},
+        {"rule 3 across midnight (naming type 7)",
+         7,
+         0,
+         {"IMG2026_03_150002.jpg"},
          {{Single, "IMG2026_03_140000.jpg", beforeMidnight},
           {Single, "IMG2026_03_150001.jpg", afterMidnight},
           {Single, "IMG2026_03_150003.jpg", {}}},
-         4, 0},
-        {"unknown rule", 1, 9, {"IMGNodefine.png"},
-         {{Single, "IMGNodefine_1.png", {}, 2}, {Single, "IMGNodefine_2.png", {}, 2}}, 0, 0},
+         4,
+         0},
+        {"unknown rule",
+         1,
+         9,
+         {"IMGNodefine.png"},
+         {{Single, "IMGNodefine_1.png", {}, 2}, {Single, "IMGNodefine_2.png", {}, 2}},
+         0,
+         0},
         // Both sides of a card share one name, free for the front and the back.
-        {"card, rule 1, front taken", 0, 0, {kStamp + "Up.jpg"},
-         {{Card, kStamp + "_1Up.jpg|" + kStamp + "_1Down.jpg", {}}}, 0, 0},
-        {"card, rule 2, free, then the next card", 1, 0, {},
-         {{Card, "IMG0000Up.jpg|IMG0000Down.jpg", {}}, {Card, "IMG0001Up.jpg|IMG0001Down.jpg", {}}}, 1, 0},
-        {"card, rule 2, only a front there", 1, 0, {"IMG0000Up.jpg"},
-         {{Card, "IMG0001Up.jpg|IMG0001Down.jpg", {}}}, 1, 0},
-        {"card, rule 2, only a back there", 1, 0, {"IMG0000Down.jpg"},
-         {{Card, "IMG0001Up.jpg|IMG0001Down.jpg", {}}}, 1, 0},
-        {"card, rule 3, back taken", 2, 0, {"IMG2026_03_140000Down.jpg"},
-         {{Card, "IMG2026_03_140001Up.jpg|IMG2026_03_140001Down.jpg", {}}}, 1, 0},
-        {"card, unknown rule", 1, 9, {"IMGNodefineDown.png"},
-         {{Card, "IMGNodefine_1Up.png|IMGNodefine_1Down.png", {}, 2}}, 0, 0},
-        {"book pages", 1, 0, {"IMG0000_RIGHT.tif"}, {{Pair, "IMG0001_LEFT.tif|IMG0001_RIGHT.tif", {}, 4}}, 0, 1},
+        {"card, rule 1, front taken",
+         0,
+         0,
+         {kStamp + "Up.jpg"},
+         {{Card, kStamp + "_1Up.jpg|" + kStamp + "_1Down.jpg", {}}},
+         0,
+         0},
+        {"card, rule 2, free, then the next card",
+         1,
+         0,
+         {},
+         {{Card, "IMG0000Up.jpg|IMG0000Down.jpg", {}}, {Card, "IMG0001Up.jpg|IMG0001Down.jpg", {}}},
+         1,
+         0},
+        {"card, rule 2, only a front there",
+         1,
+         0,
+         {"IMG0000Up.jpg"},
+         {{Card, "IMG0001Up.jpg|IMG0001Down.jpg", {}}},
+         1,
+         0},
+        {"card, rule 2, only a back there",
+         1,
+         0,
+         {"IMG0000Down.jpg"},
+         {{Card, "IMG0001Up.jpg|IMG0001Down.jpg", {}}},
+         1,
+         0},
+        {"card, rule 3, back taken",
+         2,
+         0,
+         {"IMG2026_03_140000Down.jpg"},
+         {{Card, "IMG2026_03_140001Up.jpg|IMG2026_03_140001Down.jpg", {}}},
+         1,
+         0},
+        {"card, unknown rule",
+         1,
+         9,
+         {"IMGNodefineDown.png"},
+         {{Card, "IMGNodefine_1Up.png|IMGNodefine_1Down.png", {}, 2}},
+         0,
+         0},
+        {"book pages",
+         1,
+         0,
+         {"IMG0000_RIGHT.tif"},
+         {{Pair, "IMG0001_LEFT.tif|IMG0001_RIGHT.tif", {}, 4}},
+         0,
+         1},
     };
 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        for (const QString& name : row.existing)
-            touch(dir.filePath(name));
+        for (const QString& name : row.existing) touch(dir.filePath(name));
         QDateTime now = kNow;
         CImageNaming naming;
         naming.setClock([&now] { return now; });
@@ -143,12 +193,10 @@ TEST(ImageNamingTest, NamesUnderEveryRule) {
         config.nameType = row.nameType;
         naming.takeSettings(config);
         EXPECT_EQ(naming.rule(), CImageNaming::ruleForNamingType(row.nameType));
-        if (row.forcedRule != 0)
-            naming.setRule(row.forcedRule);
+        if (row.forcedRule != 0) naming.setRule(row.forcedRule);
 
         for (const Step& step : row.steps) {
-            if (step.at.isValid())
-                now = step.at;
+            if (step.at.isValid()) now = step.at;
             QStringList got;
             if (step.kind == Single) {
                 got << naming.NextName(dir.path(), step.imageType);
@@ -201,8 +249,7 @@ TEST(ImageNamingTest, FormatsRulesAndPaths) {
     EXPECT_EQ(fresh.prefix(), "Scan");
     EXPECT_EQ(QFileInfo(fresh.NextName("/nonexistent-folder", 2)).fileName(), "Scan0000.png");
     // Numbers from 10000 on keep all their digits.
-    for (int i = 1; i < 10000; ++i)
-        fresh.NextName("/nonexistent-folder", 2);
+    for (int i = 1; i < 10000; ++i) fresh.NextName("/nonexistent-folder", 2);
     EXPECT_EQ(QFileInfo(fresh.NextName("/nonexistent-folder", 2)).fileName(), "Scan10000.png");
 }
 
@@ -222,8 +269,8 @@ TEST(ImageNamingTest, PrefixStaysInsideTheFolder) {
         const char* prefix;
         bool safe;
     } rows[] = {
-        {"Scan_", true},  {"a.b", true},         {"../", false},        {"..", false},
-        {"sub/x", false}, {"..\\..\\x", false}, {"/etc/x", false},   {"a/../../b", false},
+        {"Scan_", true},  {"a.b", true},        {"../", false},    {"..", false},
+        {"sub/x", false}, {"..\\..\\x", false}, {"/etc/x", false}, {"a/../../b", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.prefix);
@@ -237,10 +284,13 @@ TEST(ImageNamingTest, PrefixStaysInsideTheFolder) {
         EXPECT_EQ(naming.prefix() == prefix, row.safe);
         const auto card = naming.NextSidePair(folder, 1);
         const auto pages = naming.NextPagePair(folder, 1);
-        for (const QString& path : {naming.NextName(folder, 1), card.first, card.second, pages.first, pages.second}) {
-            EXPECT_EQ(QFileInfo(QDir::cleanPath(path)).absolutePath(), QFileInfo(folder).absoluteFilePath())
+        for (const QString& path :
+             {naming.NextName(folder, 1), card.first, card.second, pages.first, pages.second}) {
+            EXPECT_EQ(QFileInfo(QDir::cleanPath(path)).absolutePath(),
+                      QFileInfo(folder).absoluteFilePath())
                 << path.toStdString();
-            EXPECT_TRUE(QFileInfo(path).fileName().startsWith(naming.prefix())) << path.toStdString();
+            EXPECT_TRUE(QFileInfo(path).fileName().startsWith(naming.prefix()))
+                << path.toStdString();
         }
     }
     EXPECT_FALSE(IsSafeNamePrefix(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
@@ -248,9 +298,10 @@ TEST(ImageNamingTest, PrefixStaysInsideTheFolder) {
 
 // Cut to the longest name the file system takes, between characters.
 TEST(ImageNamingTest, FittingStemCutsBetweenCharacters) {
-    const QString cyrillic = QString::fromUtf8("\xd0\x96").repeated(200);        // 2 bytes each
-    const QString cjk = QString::fromUtf8("\xe6\x9b\xb8").repeated(100);          // 3 bytes each
-    const QString emoji = QString::fromUtf8("\xf0\x9f\x93\x84").repeated(80);    // 4 bytes, 2 units each
+    const QString cyrillic = QString::fromUtf8("\xd0\x96").repeated(200);  // 2 bytes each
+    const QString cjk = QString::fromUtf8("\xe6\x9b\xb8").repeated(100);   // 3 bytes each
+    const QString emoji =
+        QString::fromUtf8("\xf0\x9f\x93\x84").repeated(80);  // 4 bytes, 2 units each
     const struct {
         const char* what;
         QString stem, tail;
@@ -312,7 +363,8 @@ TEST(ImageNamingTest, EnsureOutputFolder) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("no")));
     EXPECT_EQ(readAll(dir.filePath("plain")), "data");
     // The probe write leaves nothing behind.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{"new", "new2", "plain"}));
 }
 
@@ -332,7 +384,8 @@ protected:
             EXPECT_FALSE(QImage(p).isNull()) << "reported before complete: " << p.toStdString();
             saved << p;
         });
-        QObject::connect(&saver, &CaptureSaver::failed, [this](QString p, QString) { failed << p; });
+        QObject::connect(&saver, &CaptureSaver::failed,
+                         [this](QString p, QString) { failed << p; });
     }
 
     QTemporaryDir dir;
@@ -348,8 +401,10 @@ TEST_F(SaverTest, CaptureIsWrittenMarkedAndReportedOnce) {
     image.fill(Qt::blue);
     saver.setMarker([] { return ImageStep([](QImage& img) { img.fill(Qt::red); }); });
     QString announced;
-    QObject::connect(&saver, &CaptureSaver::sendFileNameAndImg,
-                     [&](QString p, QImage* img) { announced = p; EXPECT_EQ(img->size(), QSize(64, 48)); });
+    QObject::connect(&saver, &CaptureSaver::sendFileNameAndImg, [&](QString p, QImage* img) {
+        announced = p;
+        EXPECT_EQ(img->size(), QSize(64, 48));
+    });
 
     const QString path = saver.SaveCapture(image);
     EXPECT_EQ(path, out + "/IMG0000.png");
@@ -398,10 +453,10 @@ TEST_F(SaverTest, StepsRunInOrderBeforeTheOneWrite) {
     QCoreApplication::processEvents();
     EXPECT_EQ(saved, QStringList{path});
     const QImage written(path);
-    ASSERT_EQ(written.size(), QSize(128, 96));             // enlarged first,
-    EXPECT_EQ(written.pixel(100, 80), qRgb(0, 0, 255));    // then marked (its quarter only),
+    ASSERT_EQ(written.size(), QSize(128, 96));           // enlarged first,
+    EXPECT_EQ(written.pixel(100, 80), qRgb(0, 0, 255));  // then marked (its quarter only),
     EXPECT_EQ(written.pixel(10, 10), qRgb(255, 0, 0));
-    EXPECT_EQ(written.pixel(0, 0), qRgb(0, 255, 0));       // then the picture pasted
+    EXPECT_EQ(written.pixel(0, 0), qRgb(0, 255, 0));  // then the picture pasted
 
     asked.clear();
     saved.clear();
@@ -502,12 +557,24 @@ TEST(SaveThreadTest, FailuresLeaveNothingBehind) {
     };
     const QString ro = dir.filePath("readonly");
     const std::vector<Row> rows = {
-        {"parent is a file", [&] { touch(dir.filePath("file"), "x"); return dir.filePath("file/a.bmp"); },
+        {"parent is a file",
+         [&] {
+             touch(dir.filePath("file"), "x");
+             return dir.filePath("file/a.bmp");
+         },
          [] {}, false},
         {"read-only folder",
-         [&] { QDir().mkdir(ro); ::chmod(QFile::encodeName(ro).constData(), 0555); return ro + "/a.bmp"; },
+         [&] {
+             QDir().mkdir(ro);
+             ::chmod(QFile::encodeName(ro).constData(), 0555);
+             return ro + "/a.bmp";
+         },
          [&] { ::chmod(QFile::encodeName(ro).constData(), 0755); }, true},
-        {"target taken meanwhile", [&] { touch(dir.filePath("taken.bmp"), "keep"); return dir.filePath("taken.bmp"); },
+        {"target taken meanwhile",
+         [&] {
+             touch(dir.filePath("taken.bmp"), "keep");
+             return dir.filePath("taken.bmp");
+         },
          [] {}, false},
         {"disk full (file size limit)",
          [&] {
@@ -531,7 +598,8 @@ TEST(SaveThreadTest, FailuresLeaveNothingBehind) {
         QStringList finished, failedPaths;
         SaveThread thread;
         QObject::connect(&thread, &SaveThread::Signal_Finished, [&](QString p) { finished << p; });
-        QObject::connect(&thread, &SaveThread::Signal_Failed, [&](QString p, QString) { failedPaths << p; });
+        QObject::connect(&thread, &SaveThread::Signal_Failed,
+                         [&](QString p, QString) { failedPaths << p; });
         thread.setImageType(0);
         EXPECT_EQ(thread.SetImage(noiseImage(100, 100), path), 1);
         thread.start();
@@ -598,8 +666,7 @@ TEST(SaveThreadTest, PngIgnoresTheJpegQuality) {
     QImage page(800, 600, QImage::Format_RGB888);
     page.fill(QColor(246, 246, 240));
     for (int y = 40; y < 560; y += 24)
-        for (int x = 60; x < 740; ++x)
-            page.setPixelColor(x, y + (x % 7 == 0), QColor(20, 20, 30));
+        for (int x = 60; x < 740; ++x) page.setPixelColor(x, y + (x % 7 == 0), QColor(20, 20, 30));
     QByteArray reference;
     {
         QBuffer buffer(&reference);
@@ -610,7 +677,8 @@ TEST(SaveThreadTest, PngIgnoresTheJpegQuality) {
         const char* what;
         std::function<bool(const QString&)> write;
     } writers[] = {
-        {"new image file", [&](const QString& p) { return WriteNewImage(page, p, "PNG", 90, nullptr); }},
+        {"new image file",
+         [&](const QString& p) { return WriteNewImage(page, p, "PNG", 90, nullptr); }},
         {"intermediate file", [&](const QString& p) { return WriteIntermediate(page, p, 2, 90); }},
     };
     for (const auto& row : writers) {
@@ -642,9 +710,10 @@ TEST(TempFolderTest, EachRunHasAPrivateFolderOfItsOwn) {
         EXPECT_TRUE(S_ISDIR(st.st_mode));
         EXPECT_EQ(st.st_mode & 0777, 0700u);
         const QString f = t->folder;
-        EXPECT_EQ(QStringList({t->bookFront, t->bookBack, t->cardFront, t->cardBack, t->cardFace, t->exchange}),
-                  QStringList({f + "/bf.zetp", f + "/bb.zetp", f + "/if.zetp", f + "/ib.zetp", f + "/ifc.zetp",
-                               f + "/extmp.zetp"}));
+        EXPECT_EQ(QStringList({t->bookFront, t->bookBack, t->cardFront, t->cardBack, t->cardFace,
+                               t->exchange}),
+                  QStringList({f + "/bf.zetp", f + "/bb.zetp", f + "/if.zetp", f + "/ib.zetp",
+                               f + "/ifc.zetp", f + "/extmp.zetp"}));
     }
     EXPECT_NE(first.folder, second.folder);
 
@@ -659,7 +728,8 @@ TEST(TempFolderTest, EachRunHasAPrivateFolderOfItsOwn) {
     EXPECT_TRUE(QFileInfo(parent).isDir());  // the parent is not ours
 
     const TempFolder byDefault = TempFolder::setUp();
-    EXPECT_EQ(QFileInfo(byDefault.folder).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(byDefault.folder).absolutePath(),
+              QFileInfo(QDir::tempPath()).absoluteFilePath());
     byDefault.remove();
     EXPECT_FALSE(QFileInfo::exists(byDefault.folder));
 

@@ -21,15 +21,14 @@
 #include "CPreConfigBar.h"
 #include "VelloraResources.h"
 #include "qt_test_support.h"
-#include "wait_for.h"
 #include "scene_photos.h"
 #include "synthetic_book.h"
+#include "wait_for.h"
 
 namespace {
 
 // Book pages take their time on a busy machine.
 constexpr int kWaitMs = 60000;
-
 
 // The pictures of a folder's files in name order, as RGB888.
 QList<QImage> picturesIn(const QString& dir) {
@@ -55,9 +54,9 @@ void expectSamePictures(const QList<QImage>& window, const QList<QImage>& cli, i
         ASSERT_FALSE(window[i].isNull());
         ASSERT_EQ(window[i].width(), cli[i].width());
         ASSERT_EQ(window[i].height(), cli[i].height());
-        EXPECT_TRUE(window[i] == cli[i]) << differingPixels(window[i], cli[i]) << " of "
-                                         << window[i].width() * window[i].height()
-                                         << " pixels differ";
+        EXPECT_TRUE(window[i] == cli[i])
+            << differingPixels(window[i], cli[i]) << " of "
+            << window[i].width() * window[i].height() << " pixels differ";
     }
 }
 
@@ -114,9 +113,9 @@ protected:
     }
     // What the bar wrote, once its worker and its writers are done.
     QList<QImage> windowPictures() {
-        EXPECT_TRUE(waitFor([&] {
-            return bar_->processingPending() == 0 && bar_->saver().pendingWrites() == 0;
-        }, kWaitMs));
+        EXPECT_TRUE(waitFor(
+            [&] { return bar_->processingPending() == 0 && bar_->saver().pendingWrites() == 0; },
+            kWaitMs));
         return picturesIn(windowDir_);
     }
 
@@ -141,7 +140,7 @@ QTemporaryDir* ScanParity::photos_ = nullptr;
 
 TEST_F(ScanParity, DocumentEveryImageAndTurn) {
     const struct {
-        const char* flag;  // vellora-scan's choice; null for the default cut
+        const char* flag;                     // vellora-scan's choice; null for the default cut
         CImagePreview* CPreConfigBar::*tile;  // the bar's tile; null keeps the start choice
     } images[] = {
         {nullptr, nullptr},

@@ -96,12 +96,14 @@ QImage qrSheetPhoto(int width, int height, const QList<QByteArray>& texts) {
     }
     // Without a code: a blank sheet of the size one code would take.
     const int modules = (codes.empty() ? 21 : widest) + 8;  // with a four-module quiet zone
-    const int module = std::max(4, std::min(std::min(width, height) / (2 * modules), cell / modules));
+    const int module =
+        std::max(4, std::min(std::min(width, height) / (2 * modules), cell / modules));
     const int side = module * modules;
     const int top = (height - side * count) / 2;
     const int left = (width - side) / 2;
     QPainter p(&image);
-    p.fillRect(QRect(QPoint(left - side / 4, top - side / 4), QSize(side * 3 / 2, side * count + side / 2)),
+    p.fillRect(QRect(QPoint(left - side / 4, top - side / 4),
+                     QSize(side * 3 / 2, side * count + side / 2)),
                QColor(244, 244, 240));
     for (size_t i = 0; i < codes.size(); ++i) {
         const QRcode* code = codes[i];
@@ -138,6 +140,7 @@ bool blackAndWhite(const QImage& image) {
 bool inColour(const QImage& image) {
     long warm = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) warm += qRed(image.pixel(x, y)) > qGreen(image.pixel(x, y));
+        for (int x = 0; x < image.width(); ++x)
+            warm += qRed(image.pixel(x, y)) > qGreen(image.pixel(x, y));
     return warm > long(image.width()) * image.height() / 2;
 }

@@ -76,8 +76,7 @@ public:
                 QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner) &&
                 ConfigStore::save(config, ini) == ConfigStore::Ok;
         settings = std::make_unique<ImageSettings>(
-            &zone, &config,
-            [this] { EXPECT_EQ(ConfigStore::save(config, ini), ConfigStore::Ok); },
+            &zone, &config, [this] { EXPECT_EQ(ConfigStore::save(config, ini), ConfigStore::Ok); },
             [this] { ++notified; });
     }
     void bind() {
@@ -150,8 +149,8 @@ TEST_F(SettingsZoneTest, LayoutTabsAndKeyControls) {
         {"pCombo_NameRule", {"Time&Date", "Index", "TimeDate&Index"}},
         {"pCombo_ImgRotate", {"0", "90", "180", "270"}},
         {"pCombo_WaterMarkPosition",
-         {"Right&Down", "Left&Up", "Left&Cetner", "Left&Down", "Center&Up", "Center",
-          "Center&Down", "Right&Up", "Right&Center"}},
+         {"Right&Down", "Left&Up", "Left&Cetner", "Left&Down", "Center&Up", "Center", "Center&Down",
+          "Right&Up", "Right&Center"}},
         {"pCombo_VicePosition", {"LeftUp", "RightUp", "LeftDown", "RightDown"}},
         {"pCombo_TakePhotoTimer", {"0S", "1S", "2S", "5S", "10S", "15S", "20S", "25S", "30S"}},
     };
@@ -279,9 +278,11 @@ TEST_F(SettingsZoneTest, EveryControlStoresItsField) {
     const auto type = [](int t) { return [t](AppConfig& c) { c.wmType = t; }; };
     const QString otherFolder = folder("chosen-folder") + '/';
     const std::vector<Row> rows = {
-        {"image format", none, [](SettingsZone& z, ImageSettings&) { z.pCombo_ImgFormat->setCurrentIndex(2); },
+        {"image format", none,
+         [](SettingsZone& z, ImageSettings&) { z.pCombo_ImgFormat->setCurrentIndex(2); },
          [](AppConfig& c) { c.imageType = 2; }, 1, true},
-        {"naming", none, [](SettingsZone& z, ImageSettings&) { z.pCombo_NameRule->setCurrentIndex(2); },
+        {"naming", none,
+         [](SettingsZone& z, ImageSettings&) { z.pCombo_NameRule->setCurrentIndex(2); },
          [](AppConfig& c) { c.nameType = 2; }, 1, true},
         {"prefix", none,
          [](SettingsZone& z, ImageSettings&) {
@@ -289,21 +290,27 @@ TEST_F(SettingsZoneTest, EveryControlStoresItsField) {
              emit z.pEdit_NamePrefix->editingFinished();
          },
          [](AppConfig& c) { c.namePrefix = "Scan_"; }, 1, true},
-        {"jpeg quality", none, [](SettingsZone& z, ImageSettings&) { z.pSlider_JpgRate->setValue(55); },
+        {"jpeg quality", none,
+         [](SettingsZone& z, ImageSettings&) { z.pSlider_JpgRate->setValue(55); },
          [](AppConfig& c) { c.jpgRate = 55; }, 1, true},
-        {"rotation", none, [](SettingsZone& z, ImageSettings&) { z.pCombo_ImgRotate->setCurrentIndex(3); },
+        {"rotation", none,
+         [](SettingsZone& z, ImageSettings&) { z.pCombo_ImgRotate->setCurrentIndex(3); },
          [](AppConfig& c) { c.docRotateAngle = 270; }, 1, true},
         {"rotation from the turn buttons", none,
          [](SettingsZone&, ImageSettings& s) { s.setRotationEntry(1); },
          [](AppConfig& c) { c.docRotateAngle = 90; }, 1, true},
-        {"type date", none, [](SettingsZone& z, ImageSettings&) { z.pBtn_WaterMarkType_DateTime->click(); },
-         type(1), 1, true},
-        {"type text", none, [](SettingsZone& z, ImageSettings&) { z.pBtn_WaterMarkType_Text->click(); },
-         type(2), 1, true},
-        {"type picture", none, [](SettingsZone& z, ImageSettings&) { z.pBtn_WaterMarkType_Pic->click(); },
-         type(3), 1, true},
-        {"type none", type(3), [](SettingsZone& z, ImageSettings&) { z.pBtn_WaterMarkType_None->click(); },
-         type(0), 1, true},
+        {"type date", none,
+         [](SettingsZone& z, ImageSettings&) { z.pBtn_WaterMarkType_DateTime->click(); }, type(1),
+         1, true},
+        {"type text", none,
+         [](SettingsZone& z, ImageSettings&) { z.pBtn_WaterMarkType_Text->click(); }, type(2), 1,
+         true},
+        {"type picture", none,
+         [](SettingsZone& z, ImageSettings&) { z.pBtn_WaterMarkType_Pic->click(); }, type(3), 1,
+         true},
+        {"type none", type(3),
+         [](SettingsZone& z, ImageSettings&) { z.pBtn_WaterMarkType_None->click(); }, type(0), 1,
+         true},
         {"last type unchecked", type(2),
          [](SettingsZone& z, ImageSettings&) { z.pBtn_WaterMarkType_Text->click(); }, type(0), 1,
          true},
@@ -451,7 +458,8 @@ TEST_F(SettingsZoneTest, WaterMarkTypeEnablesWhatItUses) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.button->objectName().toStdString());
         row.button->click();
-        for (QPushButton* b : buttons) EXPECT_EQ(b->isChecked(), b == row.button) << b->objectName().toStdString();
+        for (QPushButton* b : buttons)
+            EXPECT_EQ(b->isChecked(), b == row.button) << b->objectName().toStdString();
         checkState(row.type, row.on);
     }
     // Unchecking the last checked one leaves no watermark.

@@ -25,16 +25,15 @@
 
 #include "AppConfig.h"
 #include "CImagePreview.h"
-#include "FrameOutline.h"
 #include "CPreConfigBar.h"
+#include "FrameOutline.h"
 #include "QrRecord.h"
 #include "VelloraResources.h"
 #include "qt_test_support.h"
-#include "wait_for.h"
 #include "scene_photos.h"
+#include "wait_for.h"
 
 namespace {
-
 
 QString readUtf8(const QString& path) {
     QFile file(path);
@@ -44,13 +43,14 @@ QString readUtf8(const QString& path) {
 // Draws the QR code of text with its top-left module at origin.
 void drawCode(QPainter& p, const QByteArray& text, QPoint origin, int module,
               const QColor& colour = Qt::black) {
-    QRcode* code = QRcode_encodeData(text.size(), reinterpret_cast<const unsigned char*>(text.constData()), 0,
-                                     QR_ECLEVEL_M);
+    QRcode* code = QRcode_encodeData(
+        text.size(), reinterpret_cast<const unsigned char*>(text.constData()), 0, QR_ECLEVEL_M);
     ASSERT_NE(code, nullptr);
     for (int y = 0; y < code->width; ++y)
         for (int x = 0; x < code->width; ++x)
             if (code->data[y * code->width + x] & 1)
-                p.fillRect(origin.x() + x * module, origin.y() + y * module, module, module, colour);
+                p.fillRect(origin.x() + x * module, origin.y() + y * module, module, module,
+                           colour);
     QRcode_free(code);
 }
 
@@ -101,7 +101,8 @@ protected:
         config_.baseDir = outDir_ + QLatin1Char('/');
         config_.imageType = 2;
         config_.nameType = 1;  // running number: IMG0000.png, IMG0001.png, ...
-        bar_ = std::make_unique<CPreConfigBar>(QStringLiteral(VELLORA_DIST_DIR), temp_.filePath("program"));
+        bar_ = std::make_unique<CPreConfigBar>(QStringLiteral(VELLORA_DIST_DIR),
+                                               temp_.filePath("program"));
         bar_->SetAppConfig(&config_);
         bar_->pTabWidget->setCurrentIndex(SheetMode);
         ASSERT_EQ(bar_->controlMode(), SheetMode);
@@ -114,7 +115,9 @@ protected:
         bar_->HandleTakePhoto(new QImage(frame));
         settle();
     }
-    void settle() { EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0; })); }
+    void settle() {
+        EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0; }));
+    }
 
     void setBox(QCheckBox* box, bool on) {
         if (box->isChecked() != on) box->click();
@@ -123,7 +126,8 @@ protected:
 
     // Image files in the output folder once every write has finished.
     QStringList images() {
-        EXPECT_TRUE(waitFor([&] { return bar_->processingPending() == 0 && bar_->saver().pendingWrites() == 0; }));
+        EXPECT_TRUE(waitFor(
+            [&] { return bar_->processingPending() == 0 && bar_->saver().pendingWrites() == 0; }));
         QTest::qWait(20);
         return QDir(outDir_).entryList({QStringLiteral("*.png")}, QDir::Files);
     }
@@ -145,8 +149,9 @@ protected:
         QStringList texts;
         int at = 0;
         while (at < content.size()) {
-            const QRegularExpressionMatch head = kRecordLine.match(content, at, QRegularExpression::NormalMatch,
-                                                                  QRegularExpression::AnchoredMatchOption);
+            const QRegularExpressionMatch head =
+                kRecordLine.match(content, at, QRegularExpression::NormalMatch,
+                                  QRegularExpression::AnchoredMatchOption);
             if (!head.hasMatch()) {
                 ADD_FAILURE() << "bad record at " << at << ": " << content.mid(at).toStdString();
                 return {};
@@ -154,7 +159,8 @@ protected:
             const QDateTime stamp =
                 QDateTime::fromString(head.captured(1), QStringLiteral("yyyy-dd-MM hh:mm:ss"));
             EXPECT_TRUE(stamp.isValid()) << head.captured(1).toStdString();
-            EXPECT_LE(qAbs(stamp.secsTo(QDateTime::currentDateTime())), 60) << head.captured(1).toStdString();
+            EXPECT_LE(qAbs(stamp.secsTo(QDateTime::currentDateTime())), 60)
+                << head.captured(1).toStdString();
             EXPECT_EQ(QDir(outDir_).filePath(files[0]), QrRecordPath(outDir_, stamp.date()));
             const int end = content.indexOf(QStringLiteral("]\n"), head.capturedEnd());
             if (end < 0) {
@@ -213,7 +219,8 @@ TEST_F(SheetTab, DirectSaveNamesAndRecords) {
         EXPECT_EQ(bar_->pText_SheetCodes->toPlainText(), code);
         EXPECT_EQ(images(), QStringList{QString::fromUtf8(c.file)});
         ASSERT_TRUE(waitFor([&] { return saved_->count() == 1; }));
-        EXPECT_EQ(saved_->at(0).at(0).toString(), QDir(outDir_).filePath(QString::fromUtf8(c.file)));
+        EXPECT_EQ(saved_->at(0).at(0).toString(),
+                  QDir(outDir_).filePath(QString::fromUtf8(c.file)));
         if (c.record)
             EXPECT_EQ(records(), QStringList{code});
         else
@@ -254,7 +261,8 @@ TEST_F(SheetTab, EditedTextNamesTheFileOnSaveAndSecondSaveDoesNothing) {
     const QImage optimised = process.CutDocumentAlong(frame, outline.cutCorners, true);
     ASSERT_NE(optimised, process.CutDocumentAlong(frame, outline.cutCorners, false));
     ASSERT_LT(optimised.width(), frame.width() * 3 / 4);  // the sheet, not the desk
-    EXPECT_EQ(QImage(saved_->at(0).at(0).toString()).convertToFormat(QImage::Format_RGB888), optimised);
+    EXPECT_EQ(QImage(saved_->at(0).at(0).toString()).convertToFormat(QImage::Format_RGB888),
+              optimised);
 
     bar_->pText_SheetCodes->setPlainText(QStringLiteral("again"));
     bar_->pBtn_SheetSave->click();

@@ -129,9 +129,15 @@ TEST(LanguageMenu, NineLanguagesInOrderEachEmittingItsValue) {
     TempUserSettings settings;
     ASSERT_TRUE(settings.valid());
     const char* expected[][2] = {
-        {"中文", "SChina"},      {"繁體", "TrdChina"},         {"English", "English"},
-        {"Français", "French"}, {"Deutsch", "German"},        {"Español", "Spanish"},
-        {"lingua italiana", "Italian"}, {"日本語", "Japanese"}, {"русский", "Russian"},
+        {"中文", "SChina"},
+        {"繁體", "TrdChina"},
+        {"English", "English"},
+        {"Français", "French"},
+        {"Deutsch", "German"},
+        {"Español", "Spanish"},
+        {"lingua italiana", "Italian"},
+        {"日本語", "Japanese"},
+        {"русский", "Russian"},
     };
     const auto& table = LanguageMenu::choices();
     LanguageMenu menu;
@@ -162,7 +168,8 @@ TEST(LanguageMenu, ChecksTheStoredLanguage) {
     const struct {
         const char* stored;
         const char* checked;
-    } rows[] = {{"", "English"}, {"German", "German"}, {"SChina", "SChina"}, {"Russian", "Russian"}};
+    } rows[] = {
+        {"", "English"}, {"German", "German"}, {"SChina", "SChina"}, {"Russian", "Russian"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.stored);
         Language::store(row.stored);
@@ -212,7 +219,8 @@ TEST(AboutBox, TextNamesProductBrandAndLibraryVersion) {
     EXPECT_TRUE(text.contains("Image processing library: 0.9")) << text.toStdString();
 
     const QString missing = AboutBox::text("Kestrava", "Tolvan", "");
-    EXPECT_TRUE(missing.contains("Image processing library: not available")) << missing.toStdString();
+    EXPECT_TRUE(missing.contains("Image processing library: not available"))
+        << missing.toStdString();
 }
 
 TEST(AboutBox, VersionOfTheImageLibraryInTheProgramDirectory) {

@@ -52,11 +52,14 @@ QStringList lines(const QString& path) {
 // place of the real one (or none at all).
 QString programDirWith(const QString& dir, bool faceLibrary) {
     QDir().mkpath(dir);
-    for (const QFileInfo& entry : QDir(VELLORA_DIST_DIR).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry :
+         QDir(VELLORA_DIST_DIR).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (entry.fileName() == QLatin1String("Vireomix.so")) continue;
         QFile::link(entry.absoluteFilePath(), dir + QLatin1Char('/') + entry.fileName());
     }
-    if (faceLibrary) QFile::link(QStringLiteral(FAKE_VIREOMIX_DIR "/Vireomix.so"), dir + QStringLiteral("/Vireomix.so"));
+    if (faceLibrary)
+        QFile::link(QStringLiteral(FAKE_VIREOMIX_DIR "/Vireomix.so"),
+                    dir + QStringLiteral("/Vireomix.so"));
     return dir;
 }
 
@@ -70,7 +73,8 @@ protected:
         qunsetenv("FAKE_FACE_SCORES");
     }
 
-    void installCameras(std::vector<camtest::VirtualCamera> cameras, const std::string& name = "manifest.json") {
+    void installCameras(std::vector<camtest::VirtualCamera> cameras,
+                        const std::string& name = "manifest.json") {
         camtest::installManifest(cameraDir_, cameras, name);
     }
 
@@ -88,7 +92,8 @@ protected:
     // Ticks until a comparison has started and waits for its result (it runs
     // on the panel's worker); the panel's camera has a frame first.
     static QString compare(CViceCamPreview& panel) {
-        EXPECT_TRUE(waitFor([&] { return panel.camera() && panel.camera()->CurrentFrame() != nullptr; }));
+        EXPECT_TRUE(
+            waitFor([&] { return panel.camera() && panel.camera()->CurrentFrame() != nullptr; }));
         for (int i = 0; i < CViceCamPreview::kTicksPerComparison; ++i) panel.TimerTicket();
         EXPECT_TRUE(waitFor([&] { return panel.comparisonsShown() == panel.comparisonsStarted(); }))
             << "no comparison result";
@@ -102,7 +107,8 @@ TEST(ViceCameraScore, IsTwoMinusSimilarityTimesSimilarity) {
     const struct {
         double similarity, score;
     } cases[] = {{0.5, 0.75}, {1.0, 1.0}, {1.5, 0.75}, {2.0, 0.0}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(CViceCamPreview::MatchScore(c.similarity), c.score) << c.similarity;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(CViceCamPreview::MatchScore(c.similarity), c.score) << c.similarity;
 }
 
 TEST(ViceCameraIds, ParsesHexPairsAndSkipsBadEntries) {
@@ -112,7 +118,8 @@ TEST(ViceCameraIds, ParsesHexPairsAndSkipsBadEntries) {
 }
 
 TEST(PictureInPictureNames, InsertViceBeforeTheExtension) {
-    EXPECT_EQ(PictureInPicture::viceFileName(QStringLiteral("/out/IMG0001.jpg")), QStringLiteral("/out/IMG0001_vice.jpg"));
+    EXPECT_EQ(PictureInPicture::viceFileName(QStringLiteral("/out/IMG0001.jpg")),
+              QStringLiteral("/out/IMG0001_vice.jpg"));
     EXPECT_EQ(PictureInPicture::viceFileName(QStringLiteral("a.b")), QString());
 }
 
@@ -188,7 +195,9 @@ TEST_F(ViceCameraTest, StoppedMainCameraIsReportedAtEveryTenthTick) {
 
     int entries = 0;
     for (const QString& file : QDir(temp_.filePath("log")).entryList(QDir::Files))
-        entries += lines(temp_.filePath("log/" + file)).filter(QStringLiteral("Main Camera is not running!")).size();
+        entries += lines(temp_.filePath("log/" + file))
+                       .filter(QStringLiteral("Main Camera is not running!"))
+                       .size();
     EXPECT_EQ(entries, 2);
     EXPECT_FALSE(QFileInfo::exists(faceLog_));  // the face library was never asked
 }
@@ -211,7 +220,8 @@ TEST_F(ViceCameraTest, OnlyABetterGoodMatchReplacesThePortrait) {
     QStringList tips;
     for (int i = 0; i < 5; ++i) tips << compare(*panel);
 
-    EXPECT_EQ(tips, (QStringList{"Result:75.00", "Result:100.00", "Result:75.00", "Result:0.00", "No face"}));
+    EXPECT_EQ(tips, (QStringList{"Result:75.00", "Result:100.00", "Result:75.00", "Result:0.00",
+                                 "No face"}));
     ASSERT_EQ(portraits.size(), 2);  // 0.75, then the better 1.0; the later 0.75 is no better
     EXPECT_DOUBLE_EQ(panel->bestScore(), 1.0);
     EXPECT_EQ(portraits[0].size(), QSize(640, 480));
@@ -219,7 +229,8 @@ TEST_F(ViceCameraTest, OnlyABetterGoodMatchReplacesThePortrait) {
     // Second camera first, then the document camera's frame.
     const QStringList calls = lines(faceLog_);
     ASSERT_EQ(calls.size(), 5);
-    for (const QString& call : calls) EXPECT_TRUE(call.startsWith(QStringLiteral("640 480 800 600 "))) << call.toStdString();
+    for (const QString& call : calls)
+        EXPECT_TRUE(call.startsWith(QStringLiteral("640 480 800 600 "))) << call.toStdString();
 
     // A new start begins with no best score.
     window->OpenViceCamera(false);
@@ -275,7 +286,10 @@ TEST_F(ViceCameraTest, MissingFaceLibraryIsReportedNotFatal) {
     EXPECT_EQ(panel->camera(), nullptr);
     const QStringList files = QDir(temp_.filePath("log")).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(lines(temp_.filePath("log/" + files[0])).filter(QStringLiteral("Face Compent Error!")).size(), 1);
+    EXPECT_EQ(lines(temp_.filePath("log/" + files[0]))
+                  .filter(QStringLiteral("Face Compent Error!"))
+                  .size(),
+              1);
 }
 
 TEST_F(ViceCameraTest, CameraWithoutCompressed640x480IsReported) {
@@ -298,8 +312,12 @@ TEST_F(ViceCameraTest, MainCameraChangesStopThePanel) {
         const char* change;
         std::function<void()> apply;
     } cases[] = {
-        {"resolution", [&] { zone->pCombo_Resolution->setCurrentIndex(1 - zone->pCombo_Resolution->currentIndex()); }},
-        {"device", [&] { zone->pCombo_Devices->setCurrentIndex(1 - zone->pCombo_Devices->currentIndex()); }},
+        {"resolution",
+         [&] {
+             zone->pCombo_Resolution->setCurrentIndex(1 - zone->pCombo_Resolution->currentIndex());
+         }},
+        {"device",
+         [&] { zone->pCombo_Devices->setCurrentIndex(1 - zone->pCombo_Devices->currentIndex()); }},
         {"open", [&] { window->Qbtn_Opendevice_Clicked(); }},
     };
     // With the document camera closed, a change of resolution or device does
@@ -326,7 +344,8 @@ protected:
         auto window = start();
         window->settingsZone()->pChk_OpenViceCam->click();
         EXPECT_TRUE(window->viceRunning());
-        EXPECT_TRUE(waitFor([&] { return !window->viceLabel()->pixmap(Qt::ReturnByValue).isNull(); }));
+        EXPECT_TRUE(
+            waitFor([&] { return !window->viceLabel()->pixmap(Qt::ReturnByValue).isNull(); }));
         EXPECT_FALSE(window->viceLabel()->isHidden());
         return window;
     }
@@ -384,19 +403,21 @@ TEST_F(ViceMergeTest, MergeOnPastesTheFrameIntoTheChosenCorner) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.corner);
         window->settingsZone()->pCombo_VicePosition->setCurrentIndex(c.corner);
-        const QString path = writeImage(QString("IMG%1.bmp").arg(c.corner), QSize(3264, 2448), background);
+        const QString path =
+            writeImage(QString("IMG%1.bmp").arg(c.corner), QSize(3264, 2448), background);
         window->mergeImg(path);
         const QImage merged = QImage(path).convertToFormat(QImage::Format_RGB888);
         ASSERT_EQ(merged.size(), QSize(3264, 2448));
         const QImage frame = window->viceCamera()->Frame();
         const QRgb pasted = frame.pixel(0, 0);
         EXPECT_NE(pasted, background.rgb());
-        for (QPoint p : {c.area.topLeft(), c.area.topRight(), c.area.bottomLeft(), c.area.bottomRight(),
-                         c.area.center()})
+        for (QPoint p : {c.area.topLeft(), c.area.topRight(), c.area.bottomLeft(),
+                         c.area.bottomRight(), c.area.center()})
             EXPECT_EQ(merged.pixel(p), frame.pixel(p - c.area.topLeft())) << p.x() << "," << p.y();
         // Just outside the frame the image is as written.
-        for (QPoint p : {c.area.topLeft() - QPoint(1, 0), c.area.topLeft() - QPoint(0, 1),
-                         c.area.bottomRight() + QPoint(1, 0), c.area.bottomRight() + QPoint(0, 1)}) {
+        for (QPoint p :
+             {c.area.topLeft() - QPoint(1, 0), c.area.topLeft() - QPoint(0, 1),
+              c.area.bottomRight() + QPoint(1, 0), c.area.bottomRight() + QPoint(0, 1)}) {
             if (merged.rect().contains(p)) {
                 EXPECT_EQ(merged.pixel(p), background.rgb()) << p.x() << "," << p.y();
             }
@@ -419,7 +440,8 @@ TEST_F(ViceMergeTest, CapturesAreFinalWhenReported) {
     QObject::connect(window.get(), &MainWindow::imageSaved, [&](const QString& path) {
         const QImage image(path);
         const QImage frame = window->viceCamera()->Frame();
-        finalAtReport << QString("%1 %2").arg(image.size() == QSize(800, 600))
+        finalAtReport << QString("%1 %2")
+                             .arg(image.size() == QSize(800, 600))
                              .arg(image.pixel(320, 240) == frame.pixel(320, 240));
     });
     capture(*window);
@@ -468,7 +490,8 @@ TEST_F(ViceMergeTest, CopiedCardSidesAreFinalWhenReported) {
     QTest::mouseClick(bar->pBtn_IDSave, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return finalAtReport.size() == 2; }));
     EXPECT_EQ(finalAtReport, QStringList({"1", "1"}));
-    for (const QString& name : outputFiles()) EXPECT_FALSE(name.contains("_vice")) << name.toStdString();
+    for (const QString& name : outputFiles())
+        EXPECT_FALSE(name.contains("_vice")) << name.toStdString();
 }
 
 TEST_F(ViceMergeTest, FrameLargerThanTheImageIsNotMerged) {
@@ -543,7 +566,8 @@ TEST_F(ViceMergeTest, NoSupportedSecondCameraIsReported) {
     file.close();
     installCameras({documentCamera({{"MJPG", 800, 600}}), faceCamera()});
     auto window = start();
-    EXPECT_EQ(parseViceIds(window->config().viceIds), (QList<UsbId>{{0xdead, 0xbeef}, {0x0bad, 0xcafe}}));
+    EXPECT_EQ(parseViceIds(window->config().viceIds),
+              (QList<UsbId>{{0xdead, 0xbeef}, {0x0bad, 0xcafe}}));
     MessageBoxWatcher boxes;
     window->settingsZone()->pChk_OpenViceCam->click();
     EXPECT_TRUE(waitFor([&] { return !boxes.texts.isEmpty(); }));

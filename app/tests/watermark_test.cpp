@@ -87,8 +87,7 @@ TEST(WatermarkTest, DateSitsBottomRightInTheConfiguredColour) {
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) {
             const QColor c = img.pixelColor(x, y);
-            if (c.lightness() < darkest.lightness())
-                darkest = c;
+            if (c.lightness() < darkest.lightness()) darkest = c;
         }
     EXPECT_EQ(darkest, QColor(255, 0, 0));
 }
@@ -103,7 +102,7 @@ TEST(WatermarkTest, TextPositions) {
         V v;
     };
     const std::vector<Case> cases = {
-        {0, Right, Bottom}, {1, Left, Top},  {2, Left, VMid},   {3, Left, Bottom},  {4, HMid, Top},
+        {0, Right, Bottom}, {1, Left, Top},    {2, Left, VMid}, {3, Left, Bottom}, {4, HMid, Top},
         {5, HMid, VMid},    {6, HMid, Bottom}, {7, Right, Top}, {8, Right, VMid},
     };
     const int w = 900, h = 600;
@@ -116,14 +115,26 @@ TEST(WatermarkTest, TextPositions) {
         ASSERT_FALSE(box.isNull());
         ASSERT_LT(box.width(), w / 3);
         switch (c.h) {
-        case Left: EXPECT_LT(box.left(), 10); break;
-        case HMid: EXPECT_NEAR(box.center().x(), w / 2, 10); break;
-        case Right: EXPECT_GT(box.right(), w - 10); break;
+            case Left:
+                EXPECT_LT(box.left(), 10);
+                break;
+            case HMid:
+                EXPECT_NEAR(box.center().x(), w / 2, 10);
+                break;
+            case Right:
+                EXPECT_GT(box.right(), w - 10);
+                break;
         }
         switch (c.v) {
-        case Top: EXPECT_LT(box.top(), 15); break;
-        case VMid: EXPECT_NEAR(box.center().y(), h / 2, 10); break;
-        case Bottom: EXPECT_GT(box.bottom(), h - 15); break;
+            case Top:
+                EXPECT_LT(box.top(), 15);
+                break;
+            case VMid:
+                EXPECT_NEAR(box.center().y(), h / 2, 10);
+                break;
+            case Bottom:
+                EXPECT_GT(box.bottom(), h - 15);
+                break;
         }
     }
 }
@@ -199,18 +210,31 @@ TEST(WatermarkTest, PictureRectangles) {
     const QSize big(1000, 800), small(100, 100), huge(800, 800), wide(800, 100);
     const QSize vga(640, 480);
     const std::vector<Case> cases = {
-        {big, small, 0, {900, 700}}, {big, small, 1, {0, 0}},     {big, small, 2, {0, 350}},
-        {big, small, 3, {0, 700}},   {big, small, 4, {450, 0}},   {big, small, 5, {450, 350}},
-        {big, small, 6, {450, 700}}, {big, small, 7, {900, 0}},   {big, small, 8, {900, 350}},
-        {big, small, 9, {0, 0}},     {big, small, -1, {0, 0}},
+        {big, small, 0, {900, 700}},
+        {big, small, 1, {0, 0}},
+        {big, small, 2, {0, 350}},
+        {big, small, 3, {0, 700}},
+        {big, small, 4, {450, 0}},
+        {big, small, 5, {450, 350}},
+        {big, small, 6, {450, 700}},
+        {big, small, 7, {900, 0}},
+        {big, small, 8, {900, 350}},
+        {big, small, 9, {0, 0}},
+        {big, small, -1, {0, 0}},
         // Odd remainders are dropped.
         {QSize(1001, 801), small, 5, {450, 350}},
         // Larger than the image: from the left or top edge, whatever the position.
-        {vga, huge, 0, {0, 0}},      {vga, huge, 3, {0, 0}},      {vga, huge, 5, {0, 0}},
-        {vga, huge, 7, {0, 0}},      {vga, huge, 8, {0, 0}},
+        {vga, huge, 0, {0, 0}},
+        {vga, huge, 3, {0, 0}},
+        {vga, huge, 5, {0, 0}},
+        {vga, huge, 7, {0, 0}},
+        {vga, huge, 8, {0, 0}},
         // Only too wide, or exactly as tall as the image.
-        {vga, wide, 0, {0, 380}},    {vga, wide, 8, {0, 190}},    {vga, wide, 6, {0, 380}},
-        {vga, QSize(100, 480), 0, {540, 0}}, {vga, QSize(640, 100), 7, {0, 0}},
+        {vga, wide, 0, {0, 380}},
+        {vga, wide, 8, {0, 190}},
+        {vga, wide, 6, {0, 380}},
+        {vga, QSize(100, 480), 0, {540, 0}},
+        {vga, QSize(640, 100), 7, {0, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pictureRect(c.image, c.picture, c.position), QRect(c.at, c.picture))

@@ -13,7 +13,6 @@
 #include "ConfigStore.h"
 #include "qt_test_support.h"
 
-
 camtest::VirtualCamera documentCamera(std::vector<camtest::Capability> caps) {
     camtest::VirtualCamera camera;
     camera.name = "Test Document Camera";
@@ -58,7 +57,8 @@ void WindowTest::SetUp() {
 
 void WindowTest::countCaptures(MainWindow& window) {
     QObject::connect(&window, &MainWindow::Signal_GotTakePhoto, [this](QImage*) { ++photos_; });
-    QObject::connect(&window, &MainWindow::imageSaved, [this](const QString& path) { saved_ << path; });
+    QObject::connect(&window, &MainWindow::imageSaved,
+                     [this](const QString& path) { saved_ << path; });
 }
 
 void WindowTest::capture(MainWindow& window) {
@@ -114,6 +114,7 @@ void sendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButton
 
 void setBox(QCheckBox* box, bool on) {
     // On the tick itself: a short label leaves the box's middle empty.
-    if (box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    if (box->isChecked() != on)
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     ASSERT_EQ(box->isChecked(), on) << box->objectName().toStdString();
 }

@@ -16,8 +16,8 @@
 #include <functional>
 #include <memory>
 
-#include "wait_for.h"
 #include <vector>
+#include "wait_for.h"
 
 #include "AppConfig.h"
 #include "MainWindow.h"

@@ -81,10 +81,9 @@ enum Class {
     Glare,
     ClassCount
 };
-const char* const kClassNames[ClassCount] = {"clean",        "perspective",  "rotation", "blur",
-                                             "low contrast", "uneven light", "curved",   "noise",
-                                             "jpeg",         "inverted",     "2-4 codes",
-                                             "small module", "glare"};
+const char* const kClassNames[ClassCount] = {
+    "clean", "perspective", "rotation", "blur",      "low contrast", "uneven light", "curved",
+    "noise", "jpeg",        "inverted", "2-4 codes", "small module", "glare"};
 constexpr int kPicturesPerClass = 8;
 
 struct Picture {
@@ -203,7 +202,8 @@ void addGlare(cv::Mat& rgb, cv::RNG& rng) {
         for (int x = 0; x < rgb.cols; ++x) {
             const double dx = (x - centre.x) / rx, dy = (y - centre.y) / ry;
             const double a = strength * std::exp(-(dx * dx + dy * dy));
-            for (int c = 0; c < 3; ++c) p[x][c] = cv::saturate_cast<uchar>(p[x][c] + a * (255 - p[x][c]));
+            for (int c = 0; c < 3; ++c)
+                p[x][c] = cv::saturate_cast<uchar>(p[x][c] + a * (255 - p[x][c]));
         }
     }
 }
@@ -393,11 +393,11 @@ int main(int argc, char* argv[]) {
         "CQRCodeProcess\n",
         ClassCount * kPicturesPerClass, kWidth, kHeight);
     std::printf("read = bytes equal to the drawn text; wrong = other texts read\n\n");
-    std::printf("%-13s %4s %5s | %9s %9s %9s %9s | %5s %5s %5s | %8s %8s %8s\n", "class",
-                "pics", "codes", "zbar", "zxing", "both", "union", "wrong", "wrong", "wrong",
-                "ms zbar", "ms zxing", "ms both");
-    std::printf("%-13s %4s %5s | %9s %9s %9s %9s | %5s %5s %5s | %8s %8s %8s\n", "", "", "",
-                "read", "read", "read", "zb|zx", "zbar", "zxing", "both", "/pic", "/pic", "/pic");
+    std::printf("%-13s %4s %5s | %9s %9s %9s %9s | %5s %5s %5s | %8s %8s %8s\n", "class", "pics",
+                "codes", "zbar", "zxing", "both", "union", "wrong", "wrong", "wrong", "ms zbar",
+                "ms zxing", "ms both");
+    std::printf("%-13s %4s %5s | %9s %9s %9s %9s | %5s %5s %5s | %8s %8s %8s\n", "", "", "", "read",
+                "read", "read", "zb|zx", "zbar", "zxing", "both", "/pic", "/pic", "/pic");
     Tally total;
     auto row = [](const char* name, const Tally& t) {
         std::printf(
@@ -405,9 +405,8 @@ int main(int argc, char* argv[]) {
             "%8.1f %8.1f %8.1f\n",
             name, t.pictures, t.codes, t.read[0], 100.0 * t.read[0] / t.codes, t.read[1],
             100.0 * t.read[1] / t.codes, t.read[2], 100.0 * t.read[2] / t.codes, t.either,
-            100.0 * t.either / t.codes, t.wrong[0],
-            t.wrong[1], t.wrong[2], t.ms[0] / t.pictures, t.ms[1] / t.pictures,
-            t.ms[2] / t.pictures);
+            100.0 * t.either / t.codes, t.wrong[0], t.wrong[1], t.wrong[2], t.ms[0] / t.pictures,
+            t.ms[1] / t.pictures, t.ms[2] / t.pictures);
     };
     for (int kind = 0; kind < ClassCount; ++kind) {
         const Tally& t = tallies[kind];

@@ -35,9 +35,9 @@
 #include "CPreConfigBar.h"
 #include "CaptureSaver.h"
 #include "ControlMode.h"
+#include "RealisticBook.h"
 #include "VelloraResources.h"
 #include "ratio_reporter.h"
-#include "RealisticBook.h"
 
 namespace {
 
@@ -91,7 +91,8 @@ bool spinUntil(Done done) {
 void BM_Corners(benchmark::State& state) {
     for (auto _ : state) {
         CornerQuad left = {}, right = {};
-        if (g_setup->process.DetectBookCorners(g_setup->frame, left, right) < 1) state.SkipWithError("no book");
+        if (g_setup->process.DetectBookCorners(g_setup->frame, left, right) < 1)
+            state.SkipWithError("no book");
     }
 }
 
@@ -151,7 +152,8 @@ void BM_PeerImwritePair(benchmark::State& state) {
 }
 
 void BM_CaptureToFiles(benchmark::State& state) {
-    CPreConfigBar bar(QStringLiteral(VELLORA_DIST_DIR), g_setup->temp.filePath(QStringLiteral("program")));
+    CPreConfigBar bar(QStringLiteral(VELLORA_DIST_DIR),
+                      g_setup->temp.filePath(QStringLiteral("program")));
     AppConfig config = g_setup->config;
     bar.SetAppConfig(&config);
     bar.pTabWidget->setCurrentIndex(BookMode);
@@ -162,7 +164,8 @@ void BM_CaptureToFiles(benchmark::State& state) {
         return;
     }
     int files = 0;
-    QObject::connect(&bar, &CPreConfigBar::Signal_SaveImageToDisk, [&](const QString&) { ++files; });
+    QObject::connect(&bar, &CPreConfigBar::Signal_SaveImageToDisk,
+                     [&](const QString&) { ++files; });
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -195,7 +198,8 @@ int main(int argc, char** argv) {
     setup.config.nameType = 1;
     if (setup.process.Load(QStringLiteral(VELLORA_DIST_DIR)) < 1 ||
         setup.process.SplitBook(setup.frame, true, true, &setup.left, &setup.right) < 1) {
-        std::fprintf(stderr, "book_pair: the book library is missing or finds no book in the frame\n");
+        std::fprintf(stderr,
+                     "book_pair: the book library is missing or finds no book in the frame\n");
         return 1;
     }
     std::printf("Frame %dx%d, pages %dx%d and %dx%d\n", setup.frame.width(), setup.frame.height(),

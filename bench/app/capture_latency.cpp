@@ -55,7 +55,6 @@
 #include <functional>
 #include <vector>
 
-#include "demo_manifest.h"
 #include "CCameraInterface.h"
 #include "CImagePreview.h"
 #include "CImageProcess.h"
@@ -64,6 +63,7 @@
 #include "ControlMode.h"
 #include "MainWindow.h"
 #include "SettingsZone.h"
+#include "demo_manifest.h"
 
 namespace {
 
@@ -80,13 +80,16 @@ struct ModeSpec {
 };
 const ModeSpec kModes[] = {
     {"doc", "Doc: cut document, Save Directly", DocMode, "1-page-on-desk.png", 1},
-    {"id", "Id Card: front + back, Save clicked when the back is on its tile", IDMode, "2-id-card-specimen.png", 2},
+    {"id", "Id Card: front + back, Save clicked when the back is on its tile", IDMode,
+     "2-id-card-specimen.png", 2},
     {"book", "Book: flattened pages, Save directly", BookMode, "3-open-book.png", 2},
     {"sheet", "Sheet: Save Directly", SheetMode, "4-qr-sheet.png", 1},
 };
 
 QElapsedTimer g_clock;
-double now() { return g_clock.nsecsElapsed() / 1e6; }
+double now() {
+    return g_clock.nsecsElapsed() / 1e6;
+}
 
 QString loadAverage() {
     QFile file(QStringLiteral("/proc/loadavg"));
@@ -107,7 +110,8 @@ void idle(int ms) {
 bool writeManifest(const QString& path, const QString& scenes) {
     vellora::demo::DocumentCamera camera;
     camera.source = scenes.toStdString();
-    return vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera", path.toStdString(), camera);
+    return vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera", path.toStdString(),
+                                        camera);
 }
 
 struct Stats {
@@ -167,18 +171,22 @@ public:
         // is timed around the call.
         QTimer* poll = window.framePollTimer();
         QObject::disconnect(poll, &QTimer::timeout, &window, &MainWindow::GetFrameBuffer);
-        QObject::connect(poll, &QTimer::timeout, [this] { tick([this] { window_.GetFrameBuffer(); }); });
-        QObject::disconnect(camera_, &CCameraInterface::FrameReady, &window, &MainWindow::showReadyFrame);
+        QObject::connect(poll, &QTimer::timeout,
+                         [this] { tick([this] { window_.GetFrameBuffer(); }); });
+        QObject::disconnect(camera_, &CCameraInterface::FrameReady, &window,
+                            &MainWindow::showReadyFrame);
         QObject::connect(camera_, &CCameraInterface::FrameReady, &window,
                          [this] { tick([this] { window_.showReadyFrame(); }); });
         // The photo as the camera binding hands it out, before the window's
         // own handler (connected again after this one, in the same order).
-        QObject::disconnect(camera_, &CCameraInterface::OnTakePhoto, &window, &MainWindow::Handle_GotTakePhoto);
+        QObject::disconnect(camera_, &CCameraInterface::OnTakePhoto, &window,
+                            &MainWindow::Handle_GotTakePhoto);
         QObject::connect(camera_, &CCameraInterface::OnTakePhoto, [this](QImage* image) {
             current_.ta = now();
             if (image != nullptr) photoFrame_ = *image;
         });
-        QObject::connect(camera_, &CCameraInterface::OnTakePhoto, &window, &MainWindow::Handle_GotTakePhoto);
+        QObject::connect(camera_, &CCameraInterface::OnTakePhoto, &window,
+                         &MainWindow::Handle_GotTakePhoto);
         QObject::connect(&window, &MainWindow::imageSaved, [this](QString path) {
             if (phase_ == Idle) return;
             current_.paths << path;
@@ -212,7 +220,8 @@ public:
                             : spec.tab == SheetMode ? modeBar_->pChk_SheetSaveDirectly
                                                     : nullptr;
         if (direct != nullptr && !direct->isChecked()) QTest::mouseClick(direct, Qt::LeftButton);
-        if (direct != nullptr && !direct->isChecked()) return QStringLiteral("Save Directly is not checked");
+        if (direct != nullptr && !direct->isChecked())
+            return QStringLiteral("Save Directly is not checked");
         if (spec.tab == DocMode && modeBar_->docOutputKind() != CPreConfigBar::DocCut)
             return QStringLiteral("the cut document is not selected");
         idle(2000);  // the new stream's first frames and detections
@@ -301,11 +310,12 @@ private:
         if (done) current_.longestGap = std::max(current_.longestGap, current_.t3 - lastBeat_);
         phase_ = Idle;
         if (!done) {
-            return current_.t2 < 0 ? QStringLiteral("no photo tick within %1 s").arg(kTimeoutMs / 1000)
-                                   : QStringLiteral("%1 of %2 files within %3 s")
-                                         .arg(current_.paths.size())
-                                         .arg(expectedFiles_)
-                                         .arg(kTimeoutMs / 1000);
+            return current_.t2 < 0
+                       ? QStringLiteral("no photo tick within %1 s").arg(kTimeoutMs / 1000)
+                       : QStringLiteral("%1 of %2 files within %3 s")
+                             .arg(current_.paths.size())
+                             .arg(expectedFiles_)
+                             .arg(kTimeoutMs / 1000);
         }
         return QString();
     }
@@ -332,7 +342,8 @@ QString checkFiles(const QStringList& paths) {
     return QString();
 }
 
-ModeResult runMode(Bench& bench, MainWindow& window, const ModeSpec& spec, int captures, CImageProcess& alone) {
+ModeResult runMode(Bench& bench, MainWindow& window, const ModeSpec& spec, int captures,
+                   CImageProcess& alone) {
     ModeResult result;
     result.spec = &spec;
     result.loadBefore = loadAverage();
@@ -351,7 +362,8 @@ ModeResult runMode(Bench& bench, MainWindow& window, const ModeSpec& spec, int c
             if (result.error.isEmpty()) result.error = bench.capture(0);
             if (result.error.isEmpty() && !bar->pTile_IDBack->hasImage())
                 result.error = QStringLiteral("no card found for the back");
-            if (result.error.isEmpty()) result.error = bench.clickAndWait(bar->pBtn_IDSave, spec.files);
+            if (result.error.isEmpty())
+                result.error = bench.clickAndWait(bar->pBtn_IDSave, spec.files);
         } else {
             result.error = bench.capture(spec.files);
         }
@@ -365,10 +377,11 @@ ModeResult runMode(Bench& bench, MainWindow& window, const ModeSpec& spec, int c
         if (!result.error.isEmpty()) break;
         result.captures.push_back(c);
         if (spec.tab == SheetMode && i == 0) {
-            const QString codes =
-                bar->pText_SheetCodes->toPlainText().trimmed().replace(QLatin1Char('\n'), QLatin1String(" | "));
-            result.note = codes.isEmpty() ? QStringLiteral("no QR code read")
-                                          : QStringLiteral("QR text read: \"%1\"").arg(codes.left(100));
+            const QString codes = bar->pText_SheetCodes->toPlainText().trimmed().replace(
+                QLatin1Char('\n'), QLatin1String(" | "));
+            result.note = codes.isEmpty()
+                              ? QStringLiteral("no QR code read")
+                              : QStringLiteral("QR text read: \"%1\"").arg(codes.left(100));
         }
         if (spec.tab == DocMode) {
             // In the GUI thread between two poll ticks; the camera keeps
@@ -384,26 +397,31 @@ ModeResult runMode(Bench& bench, MainWindow& window, const ModeSpec& spec, int c
 
 void report(const ModeResult& r, int pollInterval) {
     std::printf("\n== %s\n", r.spec->title);
-    std::printf("scene %s, frame %d x %d, poll interval %d ms; load average before %s, after %s\n", r.spec->scene,
-                r.frame.width(), r.frame.height(), pollInterval, qPrintable(r.loadBefore),
-                qPrintable(r.loadAfter));
+    std::printf("scene %s, frame %d x %d, poll interval %d ms; load average before %s, after %s\n",
+                r.spec->scene, r.frame.width(), r.frame.height(), pollInterval,
+                qPrintable(r.loadBefore), qPrintable(r.loadAfter));
     if (!r.captures.empty()) {
         const std::vector<Capture>& c = r.captures;
         std::printf("  %-36s %8s %8s %8s\n", "part (ms)", "median", "min", "max");
         row("wait for the poll tick", over(c, [](const Capture& x) { return x.t1 - x.t0; }));
-        row("fetch (frame copy + photo copy)", over(c, [](const Capture& x) { return x.ta - x.t1; }));
-        row("photo tick, whole (GUI thread)", over(c, [](const Capture& x) { return x.t2 - x.t1; }));
+        row("fetch (frame copy + photo copy)",
+            over(c, [](const Capture& x) { return x.ta - x.t1; }));
+        row("photo tick, whole (GUI thread)",
+            over(c, [](const Capture& x) { return x.t2 - x.t1; }));
         if (r.spec->tab == IDMode) {
-            row("back side ready (key -> tick returns)", over(c, [](const Capture& x) { return x.t2 - x.t0; }));
-            row("Save click -> files reported", over(c, [](const Capture& x) { return x.t3 - x.tc; }));
+            row("back side ready (key -> tick returns)",
+                over(c, [](const Capture& x) { return x.t2 - x.t0; }));
+            row("Save click -> files reported",
+                over(c, [](const Capture& x) { return x.t3 - x.tc; }));
         } else {
             row("after the tick -> files reported",
                 over(c, [](const Capture& x) { return std::max(0.0, x.t3 - x.t2); }),
                 r.spec->tab == BookMode ? "(written inside the tick)" : "");
         }
         const Stats total = over(c, [](const Capture& x) { return x.t3 - x.t0; });
-        row(r.spec->tab == IDMode ? "total (2nd key -> files reported)" : "total (key -> files reported)", total,
-            total.worst <= 1000 ? "<= 1000 ms" : "over 1000 ms (max)");
+        row(r.spec->tab == IDMode ? "total (2nd key -> files reported)"
+                                  : "total (key -> files reported)",
+            total, total.worst <= 1000 ? "<= 1000 ms" : "over 1000 ms (max)");
         row("GUI thread's longest stall", over(c, [](const Capture& x) { return x.longestGap; }));
         if (!r.reference.empty()) row("reference: CutDocument alone", stats(r.reference));
         std::printf("  files of capture 1:");
@@ -413,8 +431,8 @@ void report(const ModeResult& r, int pollInterval) {
                         QImageReader(path).size().height());
         int files = 0;
         for (const Capture& x : c) files += x.paths.size();
-        std::printf("\n  %d captures, %d files in all, each a JPEG file; last: %s\n", int(c.size()), files,
-                    qPrintable(QFileInfo(c.back().paths.back()).fileName()));
+        std::printf("\n  %d captures, %d files in all, each a JPEG file; last: %s\n", int(c.size()),
+                    files, qPrintable(QFileInfo(c.back().paths.back()).fileName()));
     }
     if (!r.note.isEmpty()) std::printf("  %s\n", qPrintable(r.note));
     if (!r.error.isEmpty()) std::printf("  STOPPED: %s\n", qPrintable(r.error));
@@ -423,15 +441,16 @@ void report(const ModeResult& r, int pollInterval) {
 
 void summary(const std::vector<ModeResult>& results) {
     std::printf("\nSummary: key press (id: the second) to the file(s) reported saved, ms\n");
-    std::printf("  %-6s %8s %8s %8s %9s  %s\n", "mode", "median", "min", "max", "captures", "files per capture");
+    std::printf("  %-6s %8s %8s %8s %9s  %s\n", "mode", "median", "min", "max", "captures",
+                "files per capture");
     for (const ModeResult& r : results) {
         if (r.captures.empty()) {
             std::printf("  %-6s not measured: %s\n", r.spec->key, qPrintable(r.error));
             continue;
         }
         const Stats total = over(r.captures, [](const Capture& x) { return x.t3 - x.t0; });
-        std::printf("  %-6s %8.1f %8.1f %8.1f %9d  %d%s\n", r.spec->key, total.median, total.low, total.worst,
-                    total.count, int(r.captures.front().paths.size()),
+        std::printf("  %-6s %8.1f %8.1f %8.1f %9d  %d%s\n", r.spec->key, total.median, total.low,
+                    total.worst, total.count, int(r.captures.front().paths.size()),
                     r.error.isEmpty() ? "" : "  (stopped early)");
     }
 }
@@ -452,8 +471,9 @@ int main(int argc, char** argv) {
             bool ok = false;
             const int n = arg.toInt(&ok);
             if (!ok) {
-                std::fprintf(stderr, "usage: capture_latency [--mode doc|id|book|sheet|all] [captures] "
-                                     "[stall timer ms]\n");
+                std::fprintf(stderr,
+                             "usage: capture_latency [--mode doc|id|book|sheet|all] [captures] "
+                             "[stall timer ms]\n");
                 return 2;
             }
             numbers.push_back(n);
@@ -461,9 +481,11 @@ int main(int argc, char** argv) {
         }
         modes.clear();
         for (const ModeSpec& spec : kModes)
-            if (mode == QLatin1String("all") || mode == QLatin1String(spec.key)) modes.push_back(&spec);
+            if (mode == QLatin1String("all") || mode == QLatin1String(spec.key))
+                modes.push_back(&spec);
         if (modes.empty()) {
-            std::fprintf(stderr, "unknown mode %s (doc, id, book, sheet or all)\n", qPrintable(mode));
+            std::fprintf(stderr, "unknown mode %s (doc, id, book, sheet or all)\n",
+                         qPrintable(mode));
             return 2;
         }
     }
@@ -496,7 +518,8 @@ int main(int argc, char** argv) {
         const QString folder = temp.filePath(QStringLiteral("scenes/") + QLatin1String(spec.key));
         QDir().mkpath(folder);
         if (!QFile::copy(demoScenes + spec.scene, folder + "/" + spec.scene)) {
-            std::fprintf(stderr, "cannot copy the demo scene %s%s\n", qPrintable(demoScenes), spec.scene);
+            std::fprintf(stderr, "cannot copy the demo scene %s%s\n", qPrintable(demoScenes),
+                         spec.scene);
             return 1;
         }
     }
@@ -551,9 +574,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("Capture to file per scanning mode, real window, demo camera MJPG 15 frames/s at the opening "
-                "resolution (listed \"%s\", frames %d x %d), JPG quality %d, %d captures per mode, one at a time\n",
-                qPrintable(listed), opening.width(), opening.height(), kJpegQuality, captures);
+    std::printf(
+        "Capture to file per scanning mode, real window, demo camera MJPG 15 frames/s at the "
+        "opening "
+        "resolution (listed \"%s\", frames %d x %d), JPG quality %d, %d captures per mode, one at "
+        "a time\n",
+        qPrintable(listed), opening.width(), opening.height(), kJpegQuality, captures);
     Bench bench(window, stallInterval);
     std::vector<ModeResult> results;
     for (const ModeSpec* spec : modes) {

@@ -9,8 +9,8 @@
 // resting images brought to the frame size first, so that both are sampled
 // alike), by the share of samples that changed: the nearest resting frame
 // when it is near enough, else a picture in motion. A rest begins with the
-// first paint of a resting frame other than the last rest painted. Each photo is matched the same way. Per
-// run it prints:
+// first paint of a resting frame other than the last rest painted. Each photo is matched the same
+// way. Per run it prints:
 //   pages     the rests painted, and the photos taken of a rest (each rest
 //             counted once);
 //   repeats   photos of a rest that had been taken already;
@@ -93,7 +93,8 @@ QImage thumbnail(const QImage& image) {
         const int row = int((y + 0.5) * image.height() / kThumb.height());
         uchar* out = thumb.scanLine(y);
         for (int x = 0; x < kThumb.width(); ++x)
-            out[x] = uchar(qGray(image.pixel(int((x + 0.5) * image.width() / kThumb.width()), row)));
+            out[x] =
+                uchar(qGray(image.pixel(int((x + 0.5) * image.width() / kThumb.width()), row)));
     }
     return thumb;
 }
@@ -104,7 +105,8 @@ double difference(const QImage& a, const QImage& b) {
     for (int y = 0; y < kThumb.height(); ++y) {
         const uchar* p = a.constScanLine(y);
         const uchar* q = b.constScanLine(y);
-        for (int x = 0; x < kThumb.width(); ++x) changed += std::abs(int(p[x]) - int(q[x])) > kChangedLevel;
+        for (int x = 0; x < kThumb.width(); ++x)
+            changed += std::abs(int(p[x]) - int(q[x])) > kChangedLevel;
     }
     return double(changed) / (kThumb.width() * kThumb.height());
 }
@@ -119,8 +121,9 @@ QList<QImage> restingFrames(const QString& manifest, QSize frame) {
     for (const QByteArray& line : list.readAll().split('\n')) {
         const auto match = image.match(QString::fromUtf8(line));
         if (match.hasMatch())
-            frames << thumbnail(QImage(kDemoDir + "/" + match.captured(1))
-                                    .scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            frames << thumbnail(
+                QImage(kDemoDir + "/" + match.captured(1))
+                    .scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
     return frames;
 }
@@ -308,8 +311,9 @@ RunResult run(const Demo& demo, QSize size, QTemporaryDir& temp) {
         return result;
     }
     sizes->setCurrentIndex(sizes->findText(sizeText));
-    if (!waitUntil([&] { return window.previewRunning() && window.camera()->LastFrame().size() == size; },
-                   20000)) {
+    if (!waitUntil(
+            [&] { return window.previewRunning() && window.camera()->LastFrame().size() == size; },
+            20000)) {
         result.error = QStringLiteral("the preview did not start at %1").arg(sizeText);
         return result;
     }
@@ -318,7 +322,8 @@ RunResult run(const Demo& demo, QSize size, QTemporaryDir& temp) {
     QTabBar* tabs = bar->pTabWidget->tabBar();
     if (bar->controlMode() != demo.tab)
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(demo.tab).center());
-    QCheckBox* direct = demo.tab == DocMode ? bar->pChk_DocSaveDirectly : bar->pChk_BookSaveDirectly;
+    QCheckBox* direct =
+        demo.tab == DocMode ? bar->pChk_DocSaveDirectly : bar->pChk_BookSaveDirectly;
     if (!direct->isChecked()) QTest::mouseClick(direct, Qt::LeftButton);
     if (bar->controlMode() != demo.tab || !direct->isChecked()) {
         result.error = QStringLiteral("the tab or Save directly could not be set");
@@ -329,8 +334,9 @@ RunResult run(const Demo& demo, QSize size, QTemporaryDir& temp) {
     const double start = now();
     // The demo plays once (about 4 s a page), then shows its last page.
     const int pages = resting.size();
-    waitUntil([&] { return photos.size() >= pages && result.files >= pages * demo.filesPerCapture; },
-              pages * 4000 + 60000);
+    waitUntil(
+        [&] { return photos.size() >= pages && result.files >= pages * demo.filesPerCapture; },
+        pages * 4000 + 60000);
     QTest::qWait(3000);  // nothing more may come
     result.watcherShare = (threadCpuMs(watcher) - cpuBefore) / (now() - start);
     result.frame = window.camera()->LastFrame().size();
@@ -351,8 +357,9 @@ int main(int argc, char** argv) {
         } else if (option == QLatin1String("--size")) {
             sizeKey = QString::fromLocal8Bit(argv[i + 1]);
         } else {
-            std::fprintf(stderr, "usage: handsfree_window [--demo sheets|book|all] "
-                                 "[--size 3264x2448|1600x1200|all]\n");
+            std::fprintf(stderr,
+                         "usage: handsfree_window [--demo sheets|book|all] "
+                         "[--size 3264x2448|1600x1200|all]\n");
             return 2;
         }
     }
@@ -368,9 +375,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     g_clock.start();
 
-    std::printf("| demo | frames | pages taken / rests shown | repeats | in motion | files | "
-                "delay median / largest ms (goal <= %.0f) | watcher CPU |\n|---|---|---|---|---|---|---|---|\n",
-                kDelayGoalMs);
+    std::printf(
+        "| demo | frames | pages taken / rests shown | repeats | in motion | files | "
+        "delay median / largest ms (goal <= %.0f) | watcher CPU "
+        "|\n|---|---|---|---|---|---|---|---|\n",
+        kDelayGoalMs);
     bool allMet = true;
     for (const Demo& demo : kDemos) {
         if (demoKey != QLatin1String("all") && demoKey != QLatin1String(demo.key)) continue;
@@ -386,13 +395,14 @@ int main(int argc, char** argv) {
             }
             const double largest =
                 r.delays.empty() ? 0 : *std::max_element(r.delays.begin(), r.delays.end());
-            const bool met = r.taken == r.shown && r.repeats == 0 && r.motion == 0 &&
-                             largest <= kDelayGoalMs;
+            const bool met =
+                r.taken == r.shown && r.repeats == 0 && r.motion == 0 && largest <= kDelayGoalMs;
             allMet = allMet && met;
-            std::printf("| %s | %d x %d | %d / %d | %d | %d | %d | %.0f / %.0f | %.2f %% | %s; load %s\n",
-                        demo.key, r.frame.width(), r.frame.height(), r.taken, r.shown, r.repeats,
-                        r.motion, r.files, median(r.delays), largest, r.watcherShare * 100,
-                        met ? "met" : "missed", qPrintable(loadAverage()));
+            std::printf(
+                "| %s | %d x %d | %d / %d | %d | %d | %d | %.0f / %.0f | %.2f %% | %s; load %s\n",
+                demo.key, r.frame.width(), r.frame.height(), r.taken, r.shown, r.repeats, r.motion,
+                r.files, median(r.delays), largest, r.watcherShare * 100, met ? "met" : "missed",
+                qPrintable(loadAverage()));
             std::fflush(stdout);
         }
     }

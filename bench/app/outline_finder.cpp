@@ -158,9 +158,9 @@ int main(int argc, char** argv) {
     int choiceWrong = 0, total = 0;
     for (scenes::DeskStyle desk : scenes::kDeskStyles) {
         for (scenes::DeskItem item : scenes::kDeskItems) {
-            if (!only.empty() && (std::string(scenes::deskStyleName(desk)) + "/" +
-                                  scenes::deskItemName(item))
-                                         .find(only) == std::string::npos)
+            if (!only.empty() &&
+                (std::string(scenes::deskStyleName(desk)) + "/" + scenes::deskItemName(item))
+                        .find(only) == std::string::npos)
                 continue;
             double sumLib = 0, sumChoice = 0, sumSecond = 0, sumLibOk = 0, sumChoiceOk = 0,
                    minChoice = 1;
@@ -260,17 +260,16 @@ int main(int argc, char** argv) {
     } else {
         std::printf("\nGoal (mean IoU of the choice >= 0.97 on every desk and item): %s\n",
                     allGoal ? "met" : "NOT met");
-        std::printf(
-            "Choice never below the library where the library succeeds (IoU >= 0.9): %s\n",
-            neverWorse ? "yes" : "NO");
+        std::printf("Choice never below the library where the library succeeds (IoU >= 0.9): %s\n",
+                    neverWorse ? "yes" : "NO");
         std::printf("Frames where the choice's IoU < 0.9: %d of %d\n", choiceWrong, total);
         std::printf("Second finder sure (confidence >= %.2f) but wrong (IoU < 0.9): %zu of %d\n",
                     outline::kSecondFinderConfidence, sureButWrong.size(), total);
         for (const std::string& line : sureButWrong) std::printf("  %s\n", line.c_str());
-        std::printf("Second finder wall time over these frames: median %.1f ms, largest %.1f ms\n",
-                    median(everyTime),
-                    everyTime.empty() ? 0.0
-                                      : *std::max_element(everyTime.begin(), everyTime.end()));
+        std::printf(
+            "Second finder wall time over these frames: median %.1f ms, largest %.1f ms\n",
+            median(everyTime),
+            everyTime.empty() ? 0.0 : *std::max_element(everyTime.begin(), everyTime.end()));
     }
 
     // Time of the second finder alone at the two preview sizes, on one frame

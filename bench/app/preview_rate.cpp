@@ -32,12 +32,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "demo_manifest.h"
 #include "CCameraInterface.h"
 #include "CCameraPreview.h"
 #include "ConfigStore.h"
 #include "MainWindow.h"
 #include "SettingsZone.h"
+#include "demo_manifest.h"
 #include "numbered_frames.h"
 
 namespace {
@@ -49,8 +49,9 @@ struct StreamFormat {
     int width, height;
 };
 constexpr StreamFormat kFormats[] = {
-    {"MJPG", 1, 3264, 2448}, {"MJPG", 1, 2592, 1944}, {"MJPG", 1, 2048, 1536}, {"MJPG", 1, 1600, 1200},
-    {"MJPG", 1, 1280, 960},  {"MJPG", 1, 640, 480},   {"YUY2", 2, 640, 480},   {"YUY2", 2, 1280, 960},
+    {"MJPG", 1, 3264, 2448}, {"MJPG", 1, 2592, 1944}, {"MJPG", 1, 2048, 1536},
+    {"MJPG", 1, 1600, 1200}, {"MJPG", 1, 1280, 960},  {"MJPG", 1, 640, 480},
+    {"YUY2", 2, 640, 480},   {"YUY2", 2, 1280, 960},
 };
 constexpr int kCameraFps = 15;
 
@@ -65,8 +66,9 @@ QString writeManifest(const QString& dir, const QString& scenes) {
     camera.source = scenes.toStdString();
     camera.fps = kCameraFps;
     camera.framesPerImage = 1;
-    return vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera", path.toStdString(), camera) ? path
-                                                                                                  : QString();
+    return vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera", path.toStdString(), camera)
+               ? path
+               : QString();
 }
 
 struct Stats {
@@ -143,7 +145,8 @@ WindowFigures measureWindow(MainWindow& window, bool detection, int seconds) {
     QTimer* poll = window.framePollTimer();
     CCameraInterface* camera = window.camera();
     QObject::disconnect(poll, &QTimer::timeout, &window, &MainWindow::GetFrameBuffer);
-    QObject::disconnect(camera, &CCameraInterface::FrameReady, &window, &MainWindow::showReadyFrame);
+    QObject::disconnect(camera, &CCameraInterface::FrameReady, &window,
+                        &MainWindow::showReadyFrame);
     QElapsedTimer total;
     const auto connection = QObject::connect(poll, &QTimer::timeout, [&] {
         QElapsedTimer tick;
@@ -152,29 +155,30 @@ WindowFigures measureWindow(MainWindow& window, bool detection, int seconds) {
         ++ticks;
         all.push_back(tick.nsecsElapsed() / 1e6);
     });
-    const auto shownConnection = QObject::connect(camera, &CCameraInterface::FrameReady, &window, [&] {
-        const bool wasDetecting = preview->detecting();
-        const qint64 before = camera->LastFrame().cacheKey();
-        QElapsedTimer tick;
-        tick.start();
-        window.showReadyFrame();
-        const double ms = tick.nsecsElapsed() / 1e6;
-        if (camera->LastFrame().cacheKey() == before) return;
-        // The frames that handed a search to the detection worker.
-        (!wasDetecting && preview->detecting() ? detecting : plain).push_back(ms);
-        const int code = sampleCode(camera->LastFrame());
-        if (code >= 0) {
-            if (lastCode >= 0) {
-                const int advanced = samplesBetween(lastCode, code);
-                samples += advanced;
-                if (advanced > 0) ++shown;
-            } else {
-                firstCoded = total.nsecsElapsed() / 1e9;
+    const auto shownConnection =
+        QObject::connect(camera, &CCameraInterface::FrameReady, &window, [&] {
+            const bool wasDetecting = preview->detecting();
+            const qint64 before = camera->LastFrame().cacheKey();
+            QElapsedTimer tick;
+            tick.start();
+            window.showReadyFrame();
+            const double ms = tick.nsecsElapsed() / 1e6;
+            if (camera->LastFrame().cacheKey() == before) return;
+            // The frames that handed a search to the detection worker.
+            (!wasDetecting && preview->detecting() ? detecting : plain).push_back(ms);
+            const int code = sampleCode(camera->LastFrame());
+            if (code >= 0) {
+                if (lastCode >= 0) {
+                    const int advanced = samplesBetween(lastCode, code);
+                    samples += advanced;
+                    if (advanced > 0) ++shown;
+                } else {
+                    firstCoded = total.nsecsElapsed() / 1e9;
+                }
+                lastCoded = total.nsecsElapsed() / 1e9;
+                lastCode = code;
             }
-            lastCoded = total.nsecsElapsed() / 1e9;
-            lastCode = code;
-        }
-    });
+        });
 
     total.start();
     while (total.elapsed() < seconds * 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -207,20 +211,20 @@ void print(const char* title, const WindowFigures& f, const LibraryFigures& libr
     std::printf("  poll ticks per second          %6.2f\n", f.ticksPerSecond);
     std::printf("  frames handed out per second   %6.2f  (camera samples %.2f/s)\n", handedOut,
                 f.samplesPerSecond);
-    std::printf("  new frames shown per second    %6.2f  (%.2f x min(handed out, ticks))\n", f.shownPerSecond,
-                showable > 0 ? f.shownPerSecond / showable : 0.0);
-    std::printf("  poll tick (frame request)      median %6.2f ms  max %6.2f ms  (%d ticks)\n", f.ticks.median,
-                f.ticks.worst, f.ticks.count);
-    std::printf("  showing without detection      median %6.2f ms  max %6.2f ms  (%d frames)\n", f.plain.median,
-                f.plain.worst, f.plain.count);
+    std::printf("  new frames shown per second    %6.2f  (%.2f x min(handed out, ticks))\n",
+                f.shownPerSecond, showable > 0 ? f.shownPerSecond / showable : 0.0);
+    std::printf("  poll tick (frame request)      median %6.2f ms  max %6.2f ms  (%d ticks)\n",
+                f.ticks.median, f.ticks.worst, f.ticks.count);
+    std::printf("  showing without detection      median %6.2f ms  max %6.2f ms  (%d frames)\n",
+                f.plain.median, f.plain.worst, f.plain.count);
     if (f.detecting.count > 0) {
         std::printf("  showing with detection         median %6.2f ms  max %6.2f ms  (%d frames)\n",
                     f.detecting.median, f.detecting.worst, f.detecting.count);
-        std::printf("    of which the detector call   median %6.2f ms  max %6.2f ms\n", f.detect.median,
-                    f.detect.worst);
+        std::printf("    of which the detector call   median %6.2f ms  max %6.2f ms\n",
+                    f.detect.median, f.detect.worst);
     }
-    std::printf("  label paint                    median %6.2f ms  max %6.2f ms  (%d paints)\n", f.paint.median,
-                f.paint.worst, f.paint.count);
+    std::printf("  label paint                    median %6.2f ms  max %6.2f ms  (%d paints)\n",
+                f.paint.median, f.paint.worst, f.paint.count);
 }
 
 // Runs the event loop for ms milliseconds.
@@ -253,8 +257,10 @@ QString openFormat(MainWindow& window, const StreamFormat& format) {
     if (window.previewRunning()) zone->pBtn_OpenDevice->click();
     if (window.previewRunning()) return QStringLiteral("the preview did not close");
     const int formatIndex = zone->pCombo_Format->findText(QLatin1String(format.name));
-    const int sizeIndex = zone->pCombo_Resolution->findText(QString("%1*%2").arg(format.width).arg(format.height));
-    if (formatIndex < 0 || sizeIndex < 0) return QStringLiteral("the settings zone does not list it");
+    const int sizeIndex =
+        zone->pCombo_Resolution->findText(QString("%1*%2").arg(format.width).arg(format.height));
+    if (formatIndex < 0 || sizeIndex < 0)
+        return QStringLiteral("the settings zone does not list it");
     zone->pCombo_Format->setCurrentIndex(formatIndex);
     zone->pCombo_Resolution->setCurrentIndex(sizeIndex);
     zone->pBtn_OpenDevice->click();
@@ -277,31 +283,45 @@ struct Row {
 };
 
 void printTable(const std::vector<Row>& rows, int seconds) {
-    std::printf("\nDemo document camera, %d frames/s nominal, %d s per phase; window on the real MainWindow\n",
-                kCameraFps, seconds);
-    std::printf("%-4s %-9s %5s %7s %7s %7s %7s %7s %7s %15s %15s %15s\n", "fmt", "size", "poll", "camera",
-                "library", "library", "window", "shown/s", "shown/s", "tick ms", "show+detect ms", "paint ms");
-    std::printf("%-4s %-9s %5s %7s %7s %7s %7s %7s %7s %15s %15s %15s\n", "", "", "ms", "samp/s", "new/s",
-                "1st ms", "ticks/s", "det on", "det off", "median / max", "median / max", "median / max");
+    std::printf(
+        "\nDemo document camera, %d frames/s nominal, %d s per phase; window on the real "
+        "MainWindow\n",
+        kCameraFps, seconds);
+    std::printf("%-4s %-9s %5s %7s %7s %7s %7s %7s %7s %15s %15s %15s\n", "fmt", "size", "poll",
+                "camera", "library", "library", "window", "shown/s", "shown/s", "tick ms",
+                "show+detect ms", "paint ms");
+    std::printf("%-4s %-9s %5s %7s %7s %7s %7s %7s %7s %15s %15s %15s\n", "", "", "ms", "samp/s",
+                "new/s", "1st ms", "ticks/s", "det on", "det off", "median / max", "median / max",
+                "median / max");
     for (const Row& r : rows) {
         const QString size = QString("%1x%2").arg(r.format.width).arg(r.format.height);
         if (!r.error.isEmpty()) {
-            std::printf("%-4s %-9s  not measured: %s\n", r.format.name, qPrintable(size), qPrintable(r.error));
+            std::printf("%-4s %-9s  not measured: %s\n", r.format.name, qPrintable(size),
+                        qPrintable(r.error));
             continue;
         }
         const WindowFigures& f = r.detecting;
-        std::printf("%-4s %-9s %5d %7.2f %7.2f %7lld %7.2f %7.2f %7.2f %6.1f / %6.1f %6.1f / %6.1f %6.1f / %6.1f\n",
-                    r.format.name, qPrintable(size), r.poll, f.samplesPerSecond, r.library.framesPerSecond,
-                    r.library.firstFrameMs, f.ticksPerSecond, f.shownPerSecond, r.plain.shownPerSecond, f.ticks.median, f.ticks.worst,
-                    f.detecting.median, f.detecting.worst, f.paint.median, f.paint.worst);
+        std::printf(
+            "%-4s %-9s %5d %7.2f %7.2f %7lld %7.2f %7.2f %7.2f %6.1f / %6.1f %6.1f / %6.1f %6.1f / "
+            "%6.1f\n",
+            r.format.name, qPrintable(size), r.poll, f.samplesPerSecond, r.library.framesPerSecond,
+            r.library.firstFrameMs, f.ticksPerSecond, f.shownPerSecond, r.plain.shownPerSecond,
+            f.ticks.median, f.ticks.worst, f.detecting.median, f.detecting.worst, f.paint.median,
+            f.paint.worst);
     }
-    std::printf("camera samp/s: the camera's samples per second seen by the window (detection on); library new/s:\n"
-                "the library alone, no window; library 1st ms: its start to its first frame (the demo camera\n"
-                "makes its samples for the size first); tick ms: GetFrameBuffer per poll tick with detection on (every\n"
-                "third frame; it asks the camera thread for a frame); show+detect: showReadyFrame for the frames\n"
-                "that started the detector (which runs on a worker); paint: the preview label's paints.\n"
-                "The window polls MJPG every 60 ms and YUY2 every 800 ms (poll column), so a YUY2 preview shows\n"
-                "at most 1.25 frames per second by design.\n");
+    std::printf(
+        "camera samp/s: the camera's samples per second seen by the window (detection on); library "
+        "new/s:\n"
+        "the library alone, no window; library 1st ms: its start to its first frame (the demo "
+        "camera\n"
+        "makes its samples for the size first); tick ms: GetFrameBuffer per poll tick with "
+        "detection on (every\n"
+        "third frame; it asks the camera thread for a frame); show+detect: showReadyFrame for the "
+        "frames\n"
+        "that started the detector (which runs on a worker); paint: the preview label's paints.\n"
+        "The window polls MJPG every 60 ms and YUY2 every 800 ms (poll column), so a YUY2 preview "
+        "shows\n"
+        "at most 1.25 frames per second by design.\n");
 }
 
 }  // namespace
@@ -327,14 +347,16 @@ int main(int argc, char** argv) {
     if (which == QLatin1String("all")) {
         formats.assign(std::begin(kFormats), std::end(kFormats));
     } else {
-        const QString size = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("3264x2448");
+        const QString size =
+            argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("3264x2448");
         for (const StreamFormat& format : kFormats) {
             if (which.compare(QLatin1String(format.name), Qt::CaseInsensitive) == 0 &&
                 size == QString("%1x%2").arg(format.width).arg(format.height))
                 formats.push_back(format);
         }
         if (formats.empty()) {
-            std::fprintf(stderr, "usage: preview_rate [seconds] [all | FORMAT WxH]; the demo camera has:\n");
+            std::fprintf(
+                stderr, "usage: preview_rate [seconds] [all | FORMAT WxH]; the demo camera has:\n");
             for (const StreamFormat& format : kFormats)
                 std::fprintf(stderr, "  %s %dx%d\n", format.name, format.width, format.height);
             return 2;
@@ -393,22 +415,26 @@ int main(int argc, char** argv) {
         SettingsZone* zone = window.settingsZone();
         if (window.previewRunning()) zone->pBtn_OpenDevice->click();
         row.library = probe.measure(format.width, format.height, format.code, seconds);
-        if (row.library.framesPerSecond <= 0) row.error = QStringLiteral("the camera library did not start it");
+        if (row.library.framesPerSecond <= 0)
+            row.error = QStringLiteral("the camera library did not start it");
         if (row.error.isEmpty()) row.error = openFormat(window, format);
         if (row.error.isEmpty()) {
             row.poll = window.framePollTimer()->interval();
-            std::printf("== %s %d x %d: camera library alone %.2f new frames per second, %.2f of the camera's "
-                        "samples, first frame %lld ms after the start; window poll interval %d ms, frame %d x %d\n",
-                        format.name, format.width, format.height, row.library.framesPerSecond,
-                        row.library.framesPerSample, row.library.firstFrameMs, row.poll, window.camera()->LastFrame().width(),
-                        window.camera()->LastFrame().height());
+            std::printf(
+                "== %s %d x %d: camera library alone %.2f new frames per second, %.2f of the "
+                "camera's "
+                "samples, first frame %lld ms after the start; window poll interval %d ms, frame "
+                "%d x %d\n",
+                format.name, format.width, format.height, row.library.framesPerSecond,
+                row.library.framesPerSample, row.library.firstFrameMs, row.poll,
+                window.camera()->LastFrame().width(), window.camera()->LastFrame().height());
             row.detecting = measureWindow(window, true, seconds);
             print("window, detection on every third frame:", row.detecting, row.library);
             row.plain = measureWindow(window, false, seconds);
             print("window, detection off:", row.plain, row.library);
         } else {
-            std::printf("== %s %d x %d: not measured: %s\n", format.name, format.width, format.height,
-                        qPrintable(row.error));
+            std::printf("== %s %d x %d: not measured: %s\n", format.name, format.width,
+                        format.height, qPrintable(row.error));
         }
         std::fflush(stdout);
         rows.push_back(row);

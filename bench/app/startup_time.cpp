@@ -55,11 +55,11 @@
 
 #include <unistd.h>
 
-#include "demo_manifest.h"
 #include "CCameraInterface.h"
 #include "CCameraPreview.h"
 #include "ConfigStore.h"
 #include "MainWindow.h"
+#include "demo_manifest.h"
 
 #ifdef STARTUP_TIME_XCB
 #include <xcb/xcb.h>
@@ -93,8 +93,9 @@ QString writeManifest(const QString& dir, const QString& scenes) {
     const QString path = dir + "/manifest.yml";
     vellora::demo::DocumentCamera camera;
     camera.source = scenes.toStdString();
-    return vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera", path.toStdString(), camera) ? path
-                                                                                                  : QString();
+    return vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera", path.toStdString(), camera)
+               ? path
+               : QString();
 }
 
 // The settings file of a start: the guide off, output into folder.
@@ -115,7 +116,8 @@ struct Sandbox {
     QString manifest;
     bool make(const QString& programDir) {
         if (!dir.isValid()) return false;
-        for (const char* sub : {"home", "config", "data", "cache", "out"}) QDir().mkpath(dir.filePath(sub));
+        for (const char* sub : {"home", "config", "data", "cache", "out"})
+            QDir().mkpath(dir.filePath(sub));
         manifest = writeManifest(dir.path(), programDir + "/demo/camera/scenes/document");
         return !manifest.isEmpty();
     }
@@ -132,7 +134,8 @@ struct Sandbox {
 
 // ---- one in-process start (--child) ----------------------------------------
 
-int runChild(int argc, char** argv, const QElapsedTimer& sinceMain, double mainMonotonic, double ageAtMain) {
+int runChild(int argc, char** argv, const QElapsedTimer& sinceMain, double mainMonotonic,
+             double ageAtMain) {
     QApplication app(argc, argv);
     const double tApp = sinceMain.nsecsElapsed() / 1e6;
     const QString programDir = QStringLiteral(VELLORA_DIST_DIR);
@@ -149,7 +152,8 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain, double mainM
     environment.configPath = config;
     environment.tempParentDir = QDir::currentPath();
 
-    double tCtor0 = -1, tCtor = -1, tShown = -1, tExposed = -1, tOpened = -1, tFrame = -1, tPainted = -1;
+    double tCtor0 = -1, tCtor = -1, tShown = -1, tExposed = -1, tOpened = -1, tFrame = -1,
+           tPainted = -1;
     QString frameSize;
     auto now = [&] { return sinceMain.nsecsElapsed() / 1e6; };
 
@@ -161,7 +165,9 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain, double mainM
     // camera frame, the latter timed to the end of the paint.
     struct Watch : QObject {
         std::function<bool(QObject*, QEvent*)> filter;
-        bool eventFilter(QObject* watched, QEvent* event) override { return filter(watched, event); }
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            return filter(watched, event);
+        }
     } exposeWatch, paintWatch;
     QEventLoop done;
     exposeWatch.filter = [&](QObject*, QEvent* event) {
@@ -195,9 +201,11 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain, double mainM
         tOpened = now();
         probe.stop();
         QObject::connect(window.camera(), &CCameraInterface::FrameReady, &window, [&] {
-            if (tFrame >= 0 || window.camera() == nullptr || window.camera()->LastFrame().isNull()) return;
+            if (tFrame >= 0 || window.camera() == nullptr || window.camera()->LastFrame().isNull())
+                return;
             tFrame = now();
-            frameSize = QString("%1x%2").arg(window.camera()->LastFrame().width())
+            frameSize = QString("%1x%2")
+                            .arg(window.camera()->LastFrame().width())
                             .arg(window.camera()->LastFrame().height());
         });
     });
@@ -207,11 +215,13 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain, double mainM
 
     // Start time of the process in the parent's terms: main() began
     // mainMonotonic; the parent subtracts its own start request.
-    std::printf("RESULT mainAt=%.3f age=%.1f app=%.1f ctor0=%.1f ctor=%.1f shown=%.1f exposed=%.1f opened=%.1f "
-                "frame=%.1f painted=%.1f size=%s poll=%d\n",
-                mainMonotonic, ageAtMain, tApp, tCtor0, tCtor, tShown, tExposed, tOpened, tFrame, tPainted,
-                qPrintable(frameSize.isEmpty() ? QStringLiteral("none") : frameSize),
-                window.framePollTimer() ? window.framePollTimer()->interval() : -1);
+    std::printf(
+        "RESULT mainAt=%.3f age=%.1f app=%.1f ctor0=%.1f ctor=%.1f shown=%.1f exposed=%.1f "
+        "opened=%.1f "
+        "frame=%.1f painted=%.1f size=%s poll=%d\n",
+        mainMonotonic, ageAtMain, tApp, tCtor0, tCtor, tShown, tExposed, tOpened, tFrame, tPainted,
+        qPrintable(frameSize.isEmpty() ? QStringLiteral("none") : frameSize),
+        window.framePollTimer() ? window.framePollTimer()->interval() : -1);
     std::fflush(stdout);
     window.Handle_CloseApp();
     return tPainted >= 0 ? 0 : 1;
@@ -224,8 +234,8 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain, double mainM
 int runCamera(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     CCameraInterface camera(QStringLiteral(VELLORA_DIST_DIR));
-    if (camera.Load(CCameraInterface::Role::MainCamera) != CCameraInterface::Loaded || camera.Initialise() != 1 ||
-        camera.DeviceNames().isEmpty()) {
+    if (camera.Load(CCameraInterface::Role::MainCamera) != CCameraInterface::Loaded ||
+        camera.Initialise() != 1 || camera.DeviceNames().isEmpty()) {
         std::fprintf(stderr, "the camera library did not list the demo camera\n");
         return 1;
     }
@@ -241,8 +251,10 @@ int runCamera(int argc, char** argv) {
     const double started = clock.nsecsElapsed() / 1e6;
     double first = -1;
     while (first < 0 && clock.elapsed() < 30000) {
-        if (camera.CurrentFrame() != nullptr) first = clock.nsecsElapsed() / 1e6;
-        else usleep(1000);
+        if (camera.CurrentFrame() != nullptr)
+            first = clock.nsecsElapsed() / 1e6;
+        else
+            usleep(1000);
     }
     camera.Stop();
     std::printf("RESULT start=%.1f first=%.1f\n", started, first);
@@ -282,11 +294,13 @@ int runInProcess(const QString& self, int runs) {
     std::map<QString, std::vector<double>> figures;
     QString size;
     int poll = 0;
-    std::printf("In-process start-up, real MainWindow, demo camera; %d runs, each a new process; load average "
-                "before %s\n",
-                runs, qPrintable(loadAverage()));
-    std::printf("  %-4s %8s %8s %8s %8s %8s %8s %8s %8s   (ms from the start request)\n", "run", "main", "app",
-                "ctor", "shown", "exposed", "opened", "frame", "painted");
+    std::printf(
+        "In-process start-up, real MainWindow, demo camera; %d runs, each a new process; load "
+        "average "
+        "before %s\n",
+        runs, qPrintable(loadAverage()));
+    std::printf("  %-4s %8s %8s %8s %8s %8s %8s %8s %8s   (ms from the start request)\n", "run",
+                "main", "app", "ctor", "shown", "exposed", "opened", "frame", "painted");
     for (int run = 0; run < runs; ++run) {
         Sandbox sandbox;
         if (!sandbox.make(programDir)) {
@@ -308,8 +322,9 @@ int runInProcess(const QString& self, int runs) {
         const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
         const QRegularExpressionMatch line = QRegularExpression("RESULT (.*)").match(out);
         if (!line.hasMatch()) {
-            std::fprintf(stderr, "run %d: no result; the child wrote:\n%s\n%s\n", run + 1, qPrintable(out),
-                         qPrintable(QString::fromLocal8Bit(child.readAllStandardError()).right(2000)));
+            std::fprintf(
+                stderr, "run %d: no result; the child wrote:\n%s\n%s\n", run + 1, qPrintable(out),
+                qPrintable(QString::fromLocal8Bit(child.readAllStandardError()).right(2000)));
             return 1;
         }
         std::map<QString, QString> values;
@@ -323,23 +338,27 @@ int runInProcess(const QString& self, int runs) {
         }
         size = values["size"];
         poll = values["poll"].toInt();
-        std::printf("  %-4d %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", run + 1, main, at("app"), at("ctor"),
-                    at("shown"), at("exposed"), at("opened"), at("frame"), at("painted"));
+        std::printf("  %-4d %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", run + 1, main,
+                    at("app"), at("ctor"), at("shown"), at("exposed"), at("opened"), at("frame"),
+                    at("painted"));
         figures["request -> main()"].push_back(main);
         figures["kernel's process age at main()"].push_back(values["age"].toDouble());
         figures["request -> first frame on screen"].push_back(at("painted"));
         figures["main() -> first frame on screen"].push_back(values["painted"].toDouble());
-        figures["MainWindow constructor"].push_back(values["ctor"].toDouble() - values["ctor0"].toDouble());
-        figures["constructor start -> first frame on screen"].push_back(values["painted"].toDouble() -
-                                                                     values["ctor0"].toDouble());
-        figures["show() -> window exposed"].push_back(values["exposed"].toDouble() - values["shown"].toDouble());
-        figures["show() -> preview opened"].push_back(values["opened"].toDouble() - values["shown"].toDouble());
+        figures["MainWindow constructor"].push_back(values["ctor"].toDouble() -
+                                                    values["ctor0"].toDouble());
+        figures["constructor start -> first frame on screen"].push_back(
+            values["painted"].toDouble() - values["ctor0"].toDouble());
+        figures["show() -> window exposed"].push_back(values["exposed"].toDouble() -
+                                                      values["shown"].toDouble());
+        figures["show() -> preview opened"].push_back(values["opened"].toDouble() -
+                                                      values["shown"].toDouble());
         figures["show() -> first frame to the label"].push_back(values["frame"].toDouble() -
-                                                               values["shown"].toDouble());
+                                                                values["shown"].toDouble());
         figures["show() -> first frame on screen"].push_back(values["painted"].toDouble() -
-                                                            values["shown"].toDouble());
+                                                             values["shown"].toDouble());
         figures["preview opened -> first frame on screen"].push_back(values["painted"].toDouble() -
-                                                                    values["opened"].toDouble());
+                                                                     values["opened"].toDouble());
 
         // The demo camera alone, in a process of its own, right after.
         QProcess camera;
@@ -348,19 +367,22 @@ int runInProcess(const QString& self, int runs) {
         camera.start(self, {QStringLiteral("--camera")});
         camera.waitForFinished(60000);
         const QRegularExpressionMatch cameraLine =
-            QRegularExpression("RESULT start=(\\S+) first=(\\S+)").match(QString::fromLocal8Bit(camera.readAllStandardOutput()));
+            QRegularExpression("RESULT start=(\\S+) first=(\\S+)")
+                .match(QString::fromLocal8Bit(camera.readAllStandardOutput()));
         if (cameraLine.hasMatch() && cameraLine.captured(2).toDouble() >= 0)
-            figures["demo camera alone: start -> first frame"].push_back(cameraLine.captured(2).toDouble());
+            figures["demo camera alone: start -> first frame"].push_back(
+                cameraLine.captured(2).toDouble());
     }
-    std::printf("\nfirst frame %s, window poll interval %d ms; load average after %s\n", qPrintable(size), poll,
-                qPrintable(loadAverage()));
+    std::printf("\nfirst frame %s, window poll interval %d ms; load average after %s\n",
+                qPrintable(size), poll, qPrintable(loadAverage()));
     std::printf("  %-44s %8s %8s %8s\n", "(ms)", "median", "min", "max");
-    for (const char* key : {"request -> main()", "kernel's process age at main()", "MainWindow constructor",
-                            "show() -> window exposed", "show() -> preview opened",
-                            "show() -> first frame to the label", "show() -> first frame on screen",
-                            "preview opened -> first frame on screen", "demo camera alone: start -> first frame",
-                            "constructor start -> first frame on screen",
-                            "main() -> first frame on screen", "request -> first frame on screen"})
+    for (const char* key :
+         {"request -> main()", "kernel's process age at main()", "MainWindow constructor",
+          "show() -> window exposed", "show() -> preview opened",
+          "show() -> first frame to the label", "show() -> first frame on screen",
+          "preview opened -> first frame on screen", "demo camera alone: start -> first frame",
+          "constructor start -> first frame on screen", "main() -> first frame on screen",
+          "request -> first frame on screen"})
         printRow(key, figures[key]);
     return 0;
 }
@@ -380,7 +402,8 @@ bool makeProgramFolder(const QString& program, const QString& folder, const QStr
             if (!QFile::copy(entry.absoluteFilePath(), target)) return false;
         } else if (entry.fileName() == QLatin1String("Vellora.ini")) {
             if (!writeSettings(entry.absoluteFilePath(), target, outDir)) return false;
-        } else if (entry.fileName() == QLatin1String("tmp") || entry.fileName() == QLatin1String("Log")) {
+        } else if (entry.fileName() == QLatin1String("tmp") ||
+                   entry.fileName() == QLatin1String("Log")) {
             continue;  // made by the program in its own folder
         } else if (!QFile::link(entry.absoluteFilePath(), target)) {
             return false;
@@ -392,7 +415,8 @@ bool makeProgramFolder(const QString& program, const QString& folder, const QStr
 // Mean grey and the share of bright pixels in the middle of the window's
 // preview area (the area below the mode bar, left of the settings zone).
 bool samplePreview(xcb_connection_t* x, xcb_window_t window, double* mean, double* bright) {
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
     if (geometry == nullptr) return false;
     const int width = geometry->width, height = geometry->height;
     free(geometry);
@@ -438,10 +462,12 @@ int runProgram(const QString& program, int runs) {
     xcb_flush(x);
 
     std::vector<double> mapped, framed;
-    std::printf("Cold start of %s (new process each run; files in the page cache), demo camera; %d runs; "
-                "load average before %s\n",
-                qPrintable(program), runs, qPrintable(loadAverage()));
-    std::printf("  %-4s %10s %12s %14s %14s\n", "run", "mapped ms", "picture ms", "bright before", "bright after");
+    std::printf(
+        "Cold start of %s (new process each run; files in the page cache), demo camera; %d runs; "
+        "load average before %s\n",
+        qPrintable(program), runs, qPrintable(loadAverage()));
+    std::printf("  %-4s %10s %12s %14s %14s\n", "run", "mapped ms", "picture ms", "bright before",
+                "bright after");
     for (int run = 0; run < runs; ++run) {
         Sandbox sandbox;
         const QString folder = sandbox.dir.filePath("program");
@@ -492,7 +518,8 @@ int runProgram(const QString& program, int runs) {
             child.kill();
             child.waitForFinished(3000);
         }
-        std::printf("  %-4d %10.1f %12.1f %14.2f %14.2f\n", run + 1, tMapped, tPicture, before, share);
+        std::printf("  %-4d %10.1f %12.1f %14.2f %14.2f\n", run + 1, tMapped, tPicture, before,
+                    share);
         if (tMapped < 0) {
             std::fprintf(stderr, "run %d: no window mapped within 30 s\n", run + 1);
             return 1;

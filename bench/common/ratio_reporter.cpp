@@ -53,8 +53,8 @@ bool RatioReporter::printSteps(const std::vector<Step>& steps, const std::string
     }
     double total = 0.0;
     if (!time(whole, &total)) return false;
-    std::printf("%s sum %.2f; whole %s %.2f (time unit of the benchmarks)\n", line.c_str(), sum, whole.c_str(),
-                total);
+    std::printf("%s sum %.2f; whole %s %.2f (time unit of the benchmarks)\n", line.c_str(), sum,
+                whole.c_str(), total);
     return true;
 }
 

@@ -61,17 +61,20 @@ private:
 QString jpegDamage(const uchar* data, qint64 size, int width, int height, int colourSpace) {
     TurboJpeg decoder(tjInitDecompress());
     if (!decoder) return QString();
-    const int pixelFormat = colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK ? TJPF_CMYK : TJPF_GRAY;
+    const int pixelFormat =
+        colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK ? TJPF_CMYK : TJPF_GRAY;
     const int smallWidth = (width + 7) / 8;
     const int smallHeight = (height + 7) / 8;
-    QByteArray pixels(static_cast<int>(qint64(smallWidth) * smallHeight * tjPixelSize[pixelFormat]), '\0');
+    QByteArray pixels(static_cast<int>(qint64(smallWidth) * smallHeight * tjPixelSize[pixelFormat]),
+                      '\0');
     const int result = tjDecompress2(decoder.get(), data, static_cast<unsigned long>(size),
                                      reinterpret_cast<unsigned char*>(pixels.data()), smallWidth, 0,
                                      smallHeight, pixelFormat, 0);
     if (result == 0) return QString();
     const QString message = QString::fromLocal8Bit(tjGetErrorStr2(decoder.get()));
     // Notes about the JFIF header or a thumbnail say nothing about the picture.
-    if (tjGetErrorCode(decoder.get()) == TJERR_WARNING && message.startsWith(QLatin1String("Warning")))
+    if (tjGetErrorCode(decoder.get()) == TJERR_WARNING &&
+        message.startsWith(QLatin1String("Warning")))
         return QString();
     return message;
 }
@@ -93,9 +96,11 @@ bool PictureReader::check() {
     struct stat status {};
     if (::stat(QFile::encodeName(path_).constData(), &status) != 0) {
         const int error = errno;
-        return fail(Missing, error == ENOENT ? tr("does not exist")
-                                             : tr("cannot be examined (%1)")
-                                                   .arg(QString::fromLocal8Bit(std::strerror(error))));
+        return fail(
+            Missing,
+            error == ENOENT
+                ? tr("does not exist")
+                : tr("cannot be examined (%1)").arg(QString::fromLocal8Bit(std::strerror(error))));
     }
     if (S_ISDIR(status.st_mode)) return fail(Directory, tr("is a directory"));
     if (!S_ISREG(status.st_mode)) return fail(SpecialFile, tr("is not a regular file"));
@@ -103,10 +108,11 @@ bool PictureReader::check() {
     const FileBytes bytes(path_);
     if (!bytes.opened()) return fail(Missing, tr("cannot be opened (%1)").arg(bytes.errorString()));
     const auto tooLarge = [this](qint64 width, qint64 height) {
-        return fail(TooLarge, tr("declares %1 x %2 pixels, more than the %3 megapixels a picture may have")
-                                  .arg(width)
-                                  .arg(height)
-                                  .arg(vellora::kMaxPicturePixels / 1000000));
+        return fail(TooLarge,
+                    tr("declares %1 x %2 pixels, more than the %3 megapixels a picture may have")
+                        .arg(width)
+                        .arg(height)
+                        .arg(vellora::kMaxPicturePixels / 1000000));
     };
     jpeg_ = startsAsJpeg(bytes.data(), bytes.size());
     if (jpeg_) {
@@ -116,18 +122,20 @@ bool PictureReader::check() {
         // A warning, or a sampling layout TurboJPEG has no name for, fails the
         // call but still gives the size.
         if (decoder) {
-            tjDecompressHeader3(decoder.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width,
-                                &height, &subsampling, &colourSpace);
+            tjDecompressHeader3(decoder.get(), bytes.data(),
+                                static_cast<unsigned long>(bytes.size()), &width, &height,
+                                &subsampling, &colourSpace);
         }
         if (width > 0 && height > 0 &&
-            !vellora::withinPictureBound(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) {
+            !vellora::withinPictureBound(static_cast<uint64_t>(width),
+                                         static_cast<uint64_t>(height))) {
             return tooLarge(width, height);
         }
     }
     reader_.setFileName(path_);
     size_ = reader_.size();
-    if (size_.isValid() &&
-        !vellora::withinPictureBound(static_cast<uint64_t>(size_.width()), static_cast<uint64_t>(size_.height()))) {
+    if (size_.isValid() && !vellora::withinPictureBound(static_cast<uint64_t>(size_.width()),
+                                                        static_cast<uint64_t>(size_.height()))) {
         return tooLarge(size_.width(), size_.height());
     }
     if (!size_.isValid() && !reader_.canRead()) {
@@ -152,10 +160,12 @@ QImage PictureReader::read() {
         TurboJpeg decoder(tjInitDecompress());
         int width = 0, height = 0, subsampling = 0, colourSpace = 0;
         if (decoder) {
-            tjDecompressHeader3(decoder.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width,
-                                &height, &subsampling, &colourSpace);
+            tjDecompressHeader3(decoder.get(), bytes.data(),
+                                static_cast<unsigned long>(bytes.size()), &width, &height,
+                                &subsampling, &colourSpace);
         }
-        if (width > 0 && height > 0) damage = jpegDamage(bytes.data(), bytes.size(), width, height, colourSpace);
+        if (width > 0 && height > 0)
+            damage = jpegDamage(bytes.data(), bytes.size(), width, height, colourSpace);
     }
     const QImage image = reader_.read();
     if (image.isNull()) {

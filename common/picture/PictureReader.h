@@ -15,12 +15,12 @@ class PictureReader {
 public:
     enum Problem {
         NoProblem,
-        Missing,         // nothing at the path, or it cannot be examined
-        Directory,       // a folder
-        SpecialFile,     // a named pipe, device or socket: never opened
-        TooLarge,        // declares more pixels than the picture bound
-        Unreadable,      // not a picture the toolkit can decode
-        Damaged,         // decoded, but parts of a JPEG were missing or corrupt
+        Missing,      // nothing at the path, or it cannot be examined
+        Directory,    // a folder
+        SpecialFile,  // a named pipe, device or socket: never opened
+        TooLarge,     // declares more pixels than the picture bound
+        Unreadable,   // not a picture the toolkit can decode
+        Damaged,      // decoded, but parts of a JPEG were missing or corrupt
     };
 
     explicit PictureReader(const QString& path);

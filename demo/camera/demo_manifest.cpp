@@ -23,7 +23,8 @@ std::string formatNumber(double value) {
 
 }  // namespace
 
-std::string manifestText(const std::string& shipped, const std::string& demoDir, const DocumentCamera& camera) {
+std::string manifestText(const std::string& shipped, const std::string& demoDir,
+                         const DocumentCamera& camera) {
     std::vector<std::string> lines;
     std::istringstream in(shipped);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -55,7 +56,8 @@ std::string manifestText(const std::string& shipped, const std::string& demoDir,
         } else if (key == "    source:") {
             // The other cameras' scenes, relative to the shipped manifest.
             const size_t quote = line.find('"');
-            const std::string path = quote == std::string::npos ? std::string() : line.substr(quote + 1);
+            const std::string path =
+                quote == std::string::npos ? std::string() : line.substr(quote + 1);
             if (!path.empty() && path[0] != '/' && !demoDir.empty()) {
                 out << "    source: \"" << demoDir << "/" << path << "\n";
             } else {
@@ -68,7 +70,8 @@ std::string manifestText(const std::string& shipped, const std::string& demoDir,
     return sourceSet ? out.str() : std::string();
 }
 
-bool writeManifest(const std::string& demoDir, const std::string& path, const DocumentCamera& camera) {
+bool writeManifest(const std::string& demoDir, const std::string& path,
+                   const DocumentCamera& camera) {
     std::ifstream shippedFile(demoDir + "/manifest.yml", std::ios::binary);
     if (!shippedFile) return false;
     std::ostringstream shipped;

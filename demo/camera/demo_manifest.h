@@ -16,7 +16,7 @@ struct SequenceStep {
 };
 
 struct DocumentCamera {
-    std::string source;      // scene file or folder (absolute path)
+    std::string source;  // scene file or folder (absolute path)
     // Instead of source: the scenes shown in turn (the shipped
     // framesPerImage line is left out, a sequence times its own steps).
     std::vector<SequenceStep> sequence;
@@ -30,11 +30,13 @@ struct DocumentCamera {
 // when the text has no document camera to change. With an empty demoDir the
 // other cameras' scene paths stay relative, for a manifest written beside the
 // shipped one.
-std::string manifestText(const std::string& shipped, const std::string& demoDir, const DocumentCamera& camera);
+std::string manifestText(const std::string& shipped, const std::string& demoDir,
+                         const DocumentCamera& camera);
 
 // Reads <demoDir>/manifest.yml and writes the changed text to `path` in one
 // step (a temporary file renamed over it), so that a camera library reading
 // the file meanwhile sees the old or the new manifest, never half of one.
-bool writeManifest(const std::string& demoDir, const std::string& path, const DocumentCamera& camera);
+bool writeManifest(const std::string& demoDir, const std::string& path,
+                   const DocumentCamera& camera);
 
 }  // namespace vellora::demo

@@ -14,9 +14,9 @@
 namespace vellora::scenes {
 
 struct BookOptions {
-    int fingers = -1;     // -1: the seed decides; 0: none; 1: at least one hand on the book
-    int desk = -1;        // -1: the seed decides; 0: dark desk; 1: wood
-    bool camera = true;   // light falloff, noise and the JPEG round trip
+    int fingers = -1;    // -1: the seed decides; 0: none; 1: at least one hand on the book
+    int desk = -1;       // -1: the seed decides; 0: dark desk; 1: wood
+    bool camera = true;  // light falloff, noise and the JPEG round trip
     int jpegQuality = 85;
     // 0: the seed decides the text of the two top pages; otherwise the seed
     // of that text alone, the rest of the scene (book, desk, hands, light,
@@ -28,9 +28,9 @@ struct BookOptions {
 };
 
 struct BookScene {
-    cv::Mat image;       // BGR, 8 bits, the asked size
-    int hands = 0;       // hands holding the book (0, 1 or 2)
-    double angle = 0;    // the book's turn on the desk, degrees
+    cv::Mat image;     // BGR, 8 bits, the asked size
+    int hands = 0;     // hands holding the book (0, 1 or 2)
+    double angle = 0;  // the book's turn on the desk, degrees
     // Corners of each page's outline in the frame: outer top, gutter top,
     // gutter bottom, outer bottom.
     std::vector<cv::Point2f> left, right;

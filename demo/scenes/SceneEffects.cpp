@@ -13,7 +13,9 @@ double uniform(Rng& rng, double lo, double hi) {
     return std::uniform_real_distribution<double>(lo, hi)(rng);
 }
 
-bool coin(Rng& rng, double chance) { return uniform(rng, 0.0, 1.0) < chance; }
+bool coin(Rng& rng, double chance) {
+    return uniform(rng, 0.0, 1.0) < chance;
+}
 
 namespace {
 
@@ -28,7 +30,9 @@ cv::Mat smoothNoise(cv::Size size, int cellsX, int cellsY, Rng& rng) {
     return field;
 }
 
-cv::RNG cvRng(Rng& rng) { return cv::RNG((uint64_t(rng()) << 32) | rng()); }
+cv::RNG cvRng(Rng& rng) {
+    return cv::RNG((uint64_t(rng()) << 32) | rng());
+}
 
 }  // namespace
 
@@ -38,7 +42,8 @@ cv::Mat drawDesk(cv::Size size, DeskKind kind, Rng& rng) {
     double amplitude = 0;
     if (kind == DeskKind::Dark) {
         const double g = uniform(rng, 26, 48);
-        base = cv::Vec3f(float(g * uniform(rng, 0.95, 1.15)), float(g), float(g * uniform(rng, 0.9, 1.05)));
+        base = cv::Vec3f(float(g * uniform(rng, 0.95, 1.15)), float(g),
+                         float(g * uniform(rng, 0.9, 1.05)));
         tone += 0.35f * smoothNoise(size, 6, 5, rng);
         tone += 0.15f * smoothNoise(size, 40, 30, rng);
         amplitude = 0.18;
@@ -55,7 +60,8 @@ cv::Mat drawDesk(cv::Size size, DeskKind kind, Rng& rng) {
             const float* gr = grain.ptr<float>(y);
             const float* wb = wobble.ptr<float>(y);
             for (int x = 0; x < size.width; ++x) {
-                const double ring = std::sin((y + 60.0 * wb[x] * size.height / 1000.0) * rings + phase);
+                const double ring =
+                    std::sin((y + 60.0 * wb[x] * size.height / 1000.0) * rings + phase);
                 t[x] = float(0.45 * gr[x] + 0.25 * ring * ring * ring);
             }
         }
@@ -65,7 +71,8 @@ cv::Mat drawDesk(cv::Size size, DeskKind kind, Rng& rng) {
         const int boards = int(uniform(rng, 0, 2.99));
         for (int i = 0; i < boards; ++i) {
             const int y = int(uniform(rng, 0.1, 0.9) * size.height);
-            cv::line(tone, {0, y}, {size.width, y}, cv::Scalar(-1.6), std::max(2, size.height / 700));
+            cv::line(tone, {0, y}, {size.width, y}, cv::Scalar(-1.6),
+                     std::max(2, size.height / 700));
         }
     }
     cv::Mat desk(size, CV_8UC3);
@@ -85,9 +92,9 @@ cv::Mat drawDesk(cv::Size size, DeskKind kind, Rng& rng) {
 }
 
 std::string pseudoWords(Rng& rng, int count) {
-    static const char* syllables[] = {"ka", "lo", "re", "ma", "ti", "sen", "dor", "vel", "an",
-                                      "qui", "tra", "os", "el", "mun", "pa", "ri", "sto", "ne",
-                                      "gal", "ver", "is", "ut", "co", "lan"};
+    static const char* syllables[] = {"ka",  "lo",  "re",  "ma",  "ti", "sen", "dor", "vel",
+                                      "an",  "qui", "tra", "os",  "el", "mun", "pa",  "ri",
+                                      "sto", "ne",  "gal", "ver", "is", "ut",  "co",  "lan"};
     std::string s;
     for (int i = 0; i < count; ++i) {
         if (i) s += ' ';
@@ -149,7 +156,8 @@ void drawPicture(cv::Mat& page, const cv::Rect& boxIn, Rng& rng) {
         const cv::Vec3d c = top * (1 - f) + bottom * f;
         pic.row(y).setTo(cv::Scalar(c[0], c[1], c[2]));
     }
-    cv::circle(pic, {int(pic.cols * uniform(rng, 0.2, 0.8)), int(pic.rows * uniform(rng, 0.15, 0.35))},
+    cv::circle(pic,
+               {int(pic.cols * uniform(rng, 0.2, 0.8)), int(pic.rows * uniform(rng, 0.15, 0.35))},
                std::max(3, pic.rows / 10), cv::Scalar(120, 220, 250), cv::FILLED, cv::LINE_AA);
     for (int layer = 0; layer < 3; ++layer) {
         std::vector<cv::Point> hill{{0, pic.rows}};

@@ -12,8 +12,8 @@
 
 #include <zbar.h>
 
-#include "HandsFreeScenes.h"
 #include "DeskScenes.h"
+#include "HandsFreeScenes.h"
 #include "RealisticBook.h"
 #include "RealisticSheet.h"
 
@@ -60,7 +60,8 @@ std::vector<std::string> zbarTexts(const cv::Mat& bgr) {
     zbar::zbar_image_set_data(image, grey.data, grey.total(), nullptr);
     std::vector<std::string> texts;
     if (zbar::zbar_scan_image(scanner, image) > 0) {
-        for (const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(image); s; s = zbar::zbar_symbol_next(s))
+        for (const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(image); s;
+             s = zbar::zbar_symbol_next(s))
             texts.emplace_back(zbar::zbar_symbol_get_data(s), zbar::zbar_symbol_get_data_length(s));
     }
     zbar::zbar_image_destroy(image);
@@ -228,7 +229,8 @@ TEST(DeskScenes, EveryDeskAndItemDrawsTheSameFrameWithItsCorners) {
                 twice += double(a.x) * b.y - double(b.x) * a.y;
             }
             EXPECT_GT(twice, 0.0);
-            EXPECT_LT(scene.corners[0].x + scene.corners[0].y, scene.corners[2].x + scene.corners[2].y);
+            EXPECT_LT(scene.corners[0].x + scene.corners[0].y,
+                      scene.corners[2].x + scene.corners[2].y);
         }
     }
 }

@@ -207,7 +207,8 @@ Medium prepareMedium(const std::string& path) {
     medium.height = info->height;
     // BMP holds raw pixels: stored as they stand they make a document many
     // times the size of the same pixels as PNG.
-    const bool storedAsPng = info->format == ImageFormat::Unknown || info->format == ImageFormat::Bmp;
+    const bool storedAsPng =
+        info->format == ImageFormat::Unknown || info->format == ImageFormat::Bmp;
     if (!storedAsPng && info->sizeKnown()) return medium;
 
     // The header did not give the size, or the format is not stored as it

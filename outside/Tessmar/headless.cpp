@@ -14,7 +14,9 @@ namespace tessmar {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("tessmar::Headless", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("tessmar::Headless", text);
+}
 
 void message(const QString& text) {
     std::fprintf(stderr, "Tessmar: %s\n", text.toLocal8Bit().constData());
@@ -65,7 +67,8 @@ int runHeadless(const Options& options) {
             ++failures;
             continue;
         }
-        const QString written = writeNewTextFile(options.textDir, outcome.name, outcome.text, &error);
+        const QString written =
+            writeNewTextFile(options.textDir, outcome.name, outcome.text, &error);
         if (written.isEmpty()) {
             message(tr("%1: %2").arg(label, error));
             ++failures;

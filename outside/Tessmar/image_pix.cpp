@@ -1,8 +1,8 @@
 #include "image_pix.h"
 
+#include <allheaders.h>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <allheaders.h>
 #include <cstring>
 
 #include "PictureReader.h"
@@ -31,7 +31,8 @@ QImage readImage(const QString& path, QString* error) {
     reader.setAutoTransform(false);
     QImage image = reader.read();
     if (image.isNull() || image.width() < 1 || image.height() < 1) {
-        return fail(QCoreApplication::translate("tessmar::Image", "%1: %2").arg(path, reader.errorString()));
+        return fail(QCoreApplication::translate("tessmar::Image", "%1: %2")
+                        .arg(path, reader.errorString()));
     }
     return image;
 }

@@ -1,12 +1,12 @@
 // Tessmar: recognises the text of the images Vellora hands over, in a small
 // window or, with --text-dir, without one.
+#include <unistd.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <unistd.h>
 
 #include "headless.h"
 #include "ocr_arguments.h"
@@ -54,12 +54,13 @@ int run(int argc, char** argv) {
     // Without any display the toolkit would abort; say what to do instead.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "Tessmar: %s\n",
-                     QCoreApplication::translate("tessmar::Main",
-                                                 "No display to show the window on. Use --text-dir DIR "
-                                                 "to recognise without a window.")
-                         .toLocal8Bit()
-                         .constData());
+        std::fprintf(
+            stderr, "Tessmar: %s\n",
+            QCoreApplication::translate("tessmar::Main",
+                                        "No display to show the window on. Use --text-dir DIR "
+                                        "to recognise without a window.")
+                .toLocal8Bit()
+                .constData());
         return 1;
     }
     QApplication app(argc, argv);

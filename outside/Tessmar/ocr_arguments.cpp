@@ -24,7 +24,9 @@ QString encodeBase64Path(const QString& path) {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("tessmar::Arguments", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("tessmar::Arguments", text);
+}
 
 bool validLanguage(const QString& language) {
     // "eng", "eng+deu", "chi_sim"; nothing that reads as a path or option.
@@ -68,7 +70,8 @@ ParseResult parseArguments(const QStringList& arguments) {
                 if (path) {
                     job.sourcePath = *path;
                 } else if (job.decodeError.isEmpty()) {
-                    job.decodeError = tr("the original's path \"%1\" is not valid Base64").arg(value);
+                    job.decodeError =
+                        tr("the original's path \"%1\" is not valid Base64").arg(value);
                 }
             } else if (value.isEmpty()) {
                 return fail(tr("%1 needs a value.").arg(argument));

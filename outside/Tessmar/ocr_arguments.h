@@ -27,7 +27,7 @@ struct ImageJob {
 struct Options {
     bool headless = false;  // --text-dir given
     QString textDir;
-    QString pdfPath;        // headless only; empty: no PDF
+    QString pdfPath;  // headless only; empty: no PDF
     QString language = QStringLiteral("eng");
     std::vector<ImageJob> images;
 };

@@ -1,15 +1,15 @@
 #include "ocr_engine.h"
 
+#include <allheaders.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
-#include <allheaders.h>
 #include <cmath>
-#include <tesseract/baseapi.h>
-#include <tesseract/ocrclass.h>
 #include <vector>
 
 #include "image_pix.h"
@@ -19,7 +19,9 @@ namespace tessmar {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("tessmar::Engine", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("tessmar::Engine", text);
+}
 
 struct MonitorContext {
     const std::function<void(int)>* progress = nullptr;
@@ -63,7 +65,8 @@ bool OcrEngine::init(const QString& language, QString* error) {
     const QByteArray lang = language.toUtf8();
     if (api_->Init(nullptr, lang.constData(), tesseract::OEM_DEFAULT) != 0) {
         if (error) {
-            const QString folder = QString::fromLocal8Bit(api_->GetDatapath() ? api_->GetDatapath() : "");
+            const QString folder =
+                QString::fromLocal8Bit(api_->GetDatapath() ? api_->GetDatapath() : "");
             *error = tr("Language data \"%1\" is not installed%2. Install the Tesseract language "
                         "package (for example tesseract-ocr-eng) or set TESSDATA_PREFIX.")
                          .arg(language,

@@ -19,7 +19,7 @@ class SearchablePdf;
 struct PageText {
     bool ok = false;
     bool cancelled = false;
-    QString text;         // UTF-8 text as recognised, lines and paragraphs kept
+    QString text;  // UTF-8 text as recognised, lines and paragraphs kept
     int meanConfidence = 0;
     QString error;
 };

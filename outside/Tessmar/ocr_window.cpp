@@ -9,11 +9,11 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -50,8 +50,8 @@ constexpr int kPreviewWidth = 300;
 // The page scaled into `box`, read from the reduced copy (quick to read) or
 // else the original; null when neither can be read.
 QImage pagePicture(const ImageJob& job, const QSize& box) {
-    PictureReader reader(!job.copyPath.isEmpty() && QFileInfo::exists(job.copyPath) ? job.copyPath
-                                                                                     : job.sourcePath);
+    PictureReader reader(
+        !job.copyPath.isEmpty() && QFileInfo::exists(job.copyPath) ? job.copyPath : job.sourcePath);
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) return QImage();
@@ -100,7 +100,9 @@ RecognitionThread::~RecognitionThread() {
     wait();
 }
 
-std::unique_ptr<SearchablePdf> RecognitionThread::takePdf() { return std::move(pdf_); }
+std::unique_ptr<SearchablePdf> RecognitionThread::takePdf() {
+    return std::move(pdf_);
+}
 
 void RecognitionThread::run() {
     // Nothing may leave the thread by an exception.
@@ -121,15 +123,16 @@ void RecognitionThread::recogniseAll() {
         return;
     }
     pdf_ = std::make_unique<SearchablePdf>();
-    if (!pdf_->begin(QDir::tempPath(), run.engine().dataPath(), QStringLiteral("Tessmar"), &error)) {
+    if (!pdf_->begin(QDir::tempPath(), run.engine().dataPath(), QStringLiteral("Tessmar"),
+                     &error)) {
         pdfError_ = error;
         pdf_.reset();
     }
     for (int i = 0; i < static_cast<int>(options_.images.size()) && !cancel_; ++i) {
         emit imageStarted(i);
         const ImageOutcome outcome = run.recognise(
-            options_.images[i], pdf_.get(), [this, i](int percent) { emit imageProgress(i, percent); },
-            &cancel_);
+            options_.images[i], pdf_.get(),
+            [this, i](int percent) { emit imageProgress(i, percent); }, &cancel_);
         emit imageDone(i, outcome);
     }
     if (pdf_ && !pdf_->finish(&error)) {
@@ -301,8 +304,9 @@ void OcrWindow::setItemStatus(int index, const QString& status, const QString& c
     if (!item) return;
     item->setText(QStringLiteral("%1\n%2").arg(outcomes_[index].name, status));
     item->setForeground(QColor(colour));
-    item->setToolTip(options_.images[index].sourcePath.isEmpty() ? options_.images[index].copyPath
-                                                                  : options_.images[index].sourcePath);
+    item->setToolTip(options_.images[index].sourcePath.isEmpty()
+                         ? options_.images[index].copyPath
+                         : options_.images[index].sourcePath);
 }
 
 void OcrWindow::onEngineFailed(const QString& message) {
@@ -389,7 +393,7 @@ void OcrWindow::showImage(int index) {
         preview_->setPixmap(QPixmap::fromImage(picture));
     }
     const ImageOutcome& outcome = outcomes_[index];
-    const QString shown = !outcome.usedPath.isEmpty()  ? outcome.usedPath
+    const QString shown = !outcome.usedPath.isEmpty() ? outcome.usedPath
                           : !job.sourcePath.isEmpty() ? job.sourcePath
                                                       : job.copyPath;
     const QString where = QDir::toNativeSeparators(shown);
@@ -419,8 +423,8 @@ void OcrWindow::updateButtons() {
     const int current = list_->currentRow();
     bool anyText = false;
     for (size_t i = 0; i < outcomes_.size(); ++i) anyText = anyText || outcomes_[i].ok;
-    const bool currentText = current >= 0 && current < static_cast<int>(outcomes_.size()) &&
-                             outcomes_[current].ok;
+    const bool currentText =
+        current >= 0 && current < static_cast<int>(outcomes_.size()) && outcomes_[current].ok;
     copyButton_->setEnabled(currentText);
     copyAllButton_->setEnabled(anyText);
     saveTextButton_->setEnabled(anyText);
@@ -440,7 +444,8 @@ QString OcrWindow::allText() const {
 
 void OcrWindow::copyCurrent() {
     const int current = list_->currentRow();
-    if (current < 0 || current >= static_cast<int>(editors_.size()) || !outcomes_[current].ok) return;
+    if (current < 0 || current >= static_cast<int>(editors_.size()) || !outcomes_[current].ok)
+        return;
     QApplication::clipboard()->setText(editors_[current]->toPlainText());
     statusLabel_->setText(tr("The text of %1 was copied.").arg(outcomes_[current].name));
 }
@@ -484,7 +489,8 @@ void OcrWindow::savePdf() {
     if (path.isEmpty()) return;
     QString error;
     if (!pdf_->copyTo(path, &error)) {
-        QMessageBox::warning(this, tr("Searchable PDF"), tr("The PDF was not saved: %1").arg(error));
+        QMessageBox::warning(this, tr("Searchable PDF"),
+                             tr("The PDF was not saved: %1").arg(error));
         return;
     }
     statusLabel_->setText(tr("Saved %1").arg(QDir::toNativeSeparators(path)));

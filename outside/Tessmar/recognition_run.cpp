@@ -8,7 +8,9 @@
 namespace tessmar {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("tessmar::Recognition", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("tessmar::Recognition", text);
+}
 }  // namespace
 
 QString jobName(const ImageJob& job) {
@@ -17,7 +19,9 @@ QString jobName(const ImageJob& job) {
     return name.isEmpty() ? QStringLiteral("page") : name;
 }
 
-bool RecognitionRun::start(QString* error) { return engine_.init(language_, error); }
+bool RecognitionRun::start(QString* error) {
+    return engine_.init(language_, error);
+}
 
 ImageOutcome RecognitionRun::recognise(const ImageJob& job, SearchablePdf* pdf,
                                        const std::function<void(int)>& progress,
@@ -42,18 +46,18 @@ ImageOutcome RecognitionRun::recognise(const ImageJob& job, SearchablePdf* pdf,
             copyError = tr("no reduced copy was made");
         }
         if (image.isNull()) {
-            outcome.error = sourceError.isEmpty()
-                                ? copyError
-                                : tr("%1; %2").arg(sourceError, copyError);
+            outcome.error =
+                sourceError.isEmpty() ? copyError : tr("%1; %2").arg(sourceError, copyError);
             return outcome;
         }
         outcome.usedPath = job.copyPath;
         outcome.usedCopy = true;
         if (job.hasSource) {
-            outcome.notice = job.sourcePath.isEmpty()
-                                 ? tr("No original was given; the reduced copy was read.")
-                                 : tr("The original could not be read (%1); the reduced copy was read.")
-                                       .arg(sourceError);
+            outcome.notice =
+                job.sourcePath.isEmpty()
+                    ? tr("No original was given; the reduced copy was read.")
+                    : tr("The original could not be read (%1); the reduced copy was read.")
+                          .arg(sourceError);
         }
     }
     const PageText page = engine_.recognise(image, outcome.usedPath, pdf, progress, cancel);
@@ -61,8 +65,10 @@ ImageOutcome RecognitionRun::recognise(const ImageJob& job, SearchablePdf* pdf,
     outcome.ok = page.ok;
     outcome.text = page.text;
     outcome.meanConfidence = page.meanConfidence;
-    if (!page.ok) outcome.error = page.error;
-    else if (!page.error.isEmpty()) outcome.notice += (outcome.notice.isEmpty() ? "" : " ") + page.error;
+    if (!page.ok)
+        outcome.error = page.error;
+    else if (!page.error.isEmpty())
+        outcome.notice += (outcome.notice.isEmpty() ? "" : " ") + page.error;
     return outcome;
 }
 

@@ -22,7 +22,7 @@ struct ImageOutcome {
     QString notice;         // why the copy was read instead of the original
     QString text;
     int meanConfidence = 0;
-    QString error;          // why nothing was recognised
+    QString error;  // why nothing was recognised
 };
 
 // The file base name a job's text is named after.

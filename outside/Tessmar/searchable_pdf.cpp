@@ -1,17 +1,19 @@
 #include "searchable_pdf.h"
 
+#include <tesseract/baseapi.h>
+#include <tesseract/renderer.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <tesseract/baseapi.h>
-#include <tesseract/renderer.h>
 
 namespace tessmar {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("tessmar::Pdf", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("tessmar::Pdf", text);
+}
 }  // namespace
 
 SearchablePdf::SearchablePdf() = default;
@@ -19,7 +21,8 @@ SearchablePdf::~SearchablePdf() = default;
 
 bool SearchablePdf::begin(const QString& workFolder, const QString& dataPath, const QString& title,
                           QString* error) {
-    folder_ = std::make_unique<QTemporaryDir>(QDir(workFolder).filePath(QStringLiteral(".Tessmar-XXXXXX")));
+    folder_ = std::make_unique<QTemporaryDir>(
+        QDir(workFolder).filePath(QStringLiteral(".Tessmar-XXXXXX")));
     if (!folder_->isValid()) {
         if (error) *error = tr("cannot create a temporary folder in %1").arg(workFolder);
         folder_.reset();
@@ -29,7 +32,8 @@ bool SearchablePdf::begin(const QString& workFolder, const QString& dataPath, co
     file_ = base + QStringLiteral(".pdf");
     const QByteArray baseName = QFile::encodeName(base);
     const QByteArray data = QFile::encodeName(dataPath);
-    renderer_ = std::make_unique<tesseract::TessPDFRenderer>(baseName.constData(), data.constData());
+    renderer_ =
+        std::make_unique<tesseract::TessPDFRenderer>(baseName.constData(), data.constData());
     if (!renderer_->happy() || !renderer_->BeginDocument(title.toUtf8().constData())) {
         if (error) *error = tr("cannot write %1").arg(file_);
         renderer_.reset();

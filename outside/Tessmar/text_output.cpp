@@ -8,7 +8,9 @@
 namespace tessmar {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("tessmar::TextOutput", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("tessmar::TextOutput", text);
+}
 }  // namespace
 
 QString writeNewTextFile(const QString& folder, const QString& baseName, const QString& text,
@@ -17,8 +19,8 @@ QString writeNewTextFile(const QString& folder, const QString& baseName, const Q
     const QByteArray bytes = text.toUtf8();
     const QString base = baseName.isEmpty() ? QStringLiteral("page") : baseName;
     for (int n = 0; n < 100000; ++n) {
-        const QString name = n == 0 ? base + QStringLiteral(".txt")
-                                    : QStringLiteral("%1_%2.txt").arg(base).arg(n);
+        const QString name =
+            n == 0 ? base + QStringLiteral(".txt") : QStringLiteral("%1_%2.txt").arg(base).arg(n);
         const QString path = dir.filePath(name);
         QFile file(path);
         // NewOnly: created here or not at all, even when another process

@@ -28,9 +28,10 @@ cv::Mat wrap(const unsigned char* data, int32_t width, int32_t height) {
 }  // namespace
 
 extern "C" VELLORA_EXPORT float ZELK_FaceCompare(const unsigned char* first, int32_t firstWidth,
-                                       int32_t firstHeight, const unsigned char* second,
-                                       int32_t secondWidth, int32_t secondHeight) {
-    if (!validImage(first, firstWidth, firstHeight) || !validImage(second, secondWidth, secondHeight))
+                                                 int32_t firstHeight, const unsigned char* second,
+                                                 int32_t secondWidth, int32_t secondHeight) {
+    if (!validImage(first, firstWidth, firstHeight) ||
+        !validImage(second, secondWidth, secondHeight))
         return VIREOMIX_BAD_ARGUMENT;
     return vellora::guardedCall(static_cast<float>(VIREOMIX_FAILED), [&]() -> float {
         FaceMatcher& matcher = FaceMatcher::shared();
@@ -45,8 +46,8 @@ extern "C" VELLORA_EXPORT float ZELK_FaceCompare(const unsigned char* first, int
     });
 }
 
-extern "C" VELLORA_EXPORT int32_t ZELK_GetFaces(const unsigned char* image, int32_t width, int32_t height,
-                                      int32_t* boxes, int32_t capacity) {
+extern "C" VELLORA_EXPORT int32_t ZELK_GetFaces(const unsigned char* image, int32_t width,
+                                                int32_t height, int32_t* boxes, int32_t capacity) {
     if (!validImage(image, width, height) || capacity < 0 || (capacity > 0 && !boxes))
         return VIREOMIX_BAD_ARGUMENT;
     return vellora::guardedCall<int32_t>(VIREOMIX_FAILED, [&]() -> int32_t {

@@ -20,8 +20,8 @@ cv::Mat alignFace(const cv::Mat& picture, const EyePair& eyes, const ChipLayout&
     const double ty = layout.side * layout.eyeY - (-s * mid.x + c * mid.y);
     const cv::Matx23d m(c, s, tx, -s, c, ty);
     cv::Mat chip;
-    cv::warpAffine(picture, chip, m, cv::Size(layout.side, layout.side),
-                   cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    cv::warpAffine(picture, chip, m, cv::Size(layout.side, layout.side), cv::INTER_LINEAR,
+                   cv::BORDER_REPLICATE);
     return chip;
 }
 

@@ -10,8 +10,8 @@ namespace vellora::vireomix {
 // Where the eyes go in the square cut-out, as fractions of its side.
 struct ChipLayout {
     int side = 150;
-    float eyeY = 0.36f;      // height of the eye line
-    float eyeSpan = 0.34f;   // distance between the eyes
+    float eyeY = 0.36f;     // height of the eye line
+    float eyeSpan = 0.34f;  // distance between the eyes
 };
 
 // The face cut out of `picture` (any type OpenCV warps), turned and scaled so

@@ -100,7 +100,8 @@ EyePair FaceDetector::eyes(const cv::Mat& grey, const cv::Rect& box) {
     // window is 20 pixels, about the size of an eye in a small face.
     const double zoom = 200.0 / box.width;
     cv::Mat region;
-    cv::resize(grey(upper), region, cv::Size(), zoom, zoom, zoom > 1 ? cv::INTER_LINEAR : cv::INTER_AREA);
+    cv::resize(grey(upper), region, cv::Size(), zoom, zoom,
+               zoom > 1 ? cv::INTER_LINEAR : cv::INTER_AREA);
     cv::equalizeHist(region, region);
     std::vector<cv::Rect> scaled;
     {

@@ -78,8 +78,8 @@ Calibration FaceMatcher::calibration(DescriptorKind kind) {
 float FaceMatcher::similarity(float distance, const Calibration& calibration) {
     const double s0 = thresholdSimilarity();
     const double odds = (1.0 - s0) / s0;
-    const double exponent =
-        std::min(60.0, static_cast<double>(calibration.steepness) * (distance - calibration.decision));
+    const double exponent = std::min(
+        60.0, static_cast<double>(calibration.steepness) * (distance - calibration.decision));
     const double s = 1.0 / (1.0 + odds * std::exp(exponent));
     // Any face pair gives a positive similarity: zero and below mean "no face".
     return static_cast<float>(std::max(s, 1e-6));
@@ -90,7 +90,8 @@ FaceMatcher& FaceMatcher::shared() {
     static FaceMatcher instance(cascadeFolder(), modelFolder());
     static const bool reported = [] {
         if (!instance.detectorReady())
-            std::fprintf(stderr, "Vireomix: face cascades not found in %s\n", cascadeFolder().c_str());
+            std::fprintf(stderr, "Vireomix: face cascades not found in %s\n",
+                         cascadeFolder().c_str());
         if (!instance.learnedReady())
             std::fprintf(stderr,
                          "Vireomix: learned face descriptor unavailable (%s); using the texture "

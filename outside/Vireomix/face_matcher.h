@@ -37,7 +37,9 @@ public:
     bool learnedReady() const { return learned_ != nullptr; }
     const std::string& learnedProblem() const { return learnedProblem_; }
     // The descriptor the exports use.
-    DescriptorKind kind() const { return learned_ ? DescriptorKind::Learned : DescriptorKind::Texture; }
+    DescriptorKind kind() const {
+        return learned_ ? DescriptorKind::Learned : DescriptorKind::Texture;
+    }
 
     // All faces of an RGB image, largest first.
     std::vector<cv::Rect> faces(const cv::Mat& rgb);

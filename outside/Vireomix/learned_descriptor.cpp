@@ -41,7 +41,8 @@ LearnedDescriptor::LearnedDescriptor(const std::string& manifestPath) {
     const std::string json = "{\"groups\":" + readWhole(manifestPath) + "}";
     cv::FileStorage fs;
     try {
-        fs.open(json, cv::FileStorage::READ | cv::FileStorage::MEMORY | cv::FileStorage::FORMAT_JSON);
+        fs.open(json,
+                cv::FileStorage::READ | cv::FileStorage::MEMORY | cv::FileStorage::FORMAT_JSON);
     } catch (const cv::Exception&) {
         throw std::runtime_error("malformed weights manifest " + manifestPath);
     }
@@ -81,7 +82,8 @@ LearnedDescriptor::LearnedDescriptor(const std::string& manifestPath) {
                     throw std::runtime_error("unsupported quantisation of " + name);
                 const double scale = static_cast<double>(q["scale"]);
                 const double min = static_cast<double>(q["min"]);
-                if (offset + count > data.size()) throw std::runtime_error("weights file too short");
+                if (offset + count > data.size())
+                    throw std::runtime_error("weights file too short");
                 for (std::size_t i = 0; i < count; ++i)
                     values[i] = static_cast<float>(
                         static_cast<unsigned char>(data[offset + i]) * scale + min);
@@ -89,7 +91,8 @@ LearnedDescriptor::LearnedDescriptor(const std::string& manifestPath) {
             } else {
                 if (static_cast<std::string>(w["dtype"]) != "float32")
                     throw std::runtime_error("unsupported type of " + name);
-                if (offset + count * 4 > data.size()) throw std::runtime_error("weights file too short");
+                if (offset + count * 4 > data.size())
+                    throw std::runtime_error("weights file too short");
                 std::memcpy(values.data(), data.data() + offset, count * 4);  // little-endian host
                 offset += count * 4;
             }
@@ -104,7 +107,7 @@ LearnedDescriptor::LearnedDescriptor(const std::string& manifestPath) {
 }
 
 const std::vector<float>& LearnedDescriptor::tensor(const std::string& name,
-                                                     const std::vector<int>& shape) const {
+                                                    const std::vector<int>& shape) const {
     const auto it = tensors_.find(name);
     if (it == tensors_.end()) throw std::runtime_error("weights lack " + name);
     if (shapes_.at(name) != shape) throw std::runtime_error("unexpected shape of " + name);
@@ -127,7 +130,8 @@ LearnedDescriptor::Conv LearnedDescriptor::loadConv(const std::string& prefix, i
             for (int y = 0; y < kernel; ++y)
                 for (int x = 0; x < kernel; ++x)
                     w[((o * cin + i) * kernel + y) * kernel + x] =
-                        f[((static_cast<std::size_t>(y) * kernel + x) * cin + i) * cout + o] * gain[o];
+                        f[((static_cast<std::size_t>(y) * kernel + x) * cin + i) * cout + o] *
+                        gain[o];
         c.bias.at<float>(0, o) = bias[o] * gain[o] + shift[o];
     }
     return c;
@@ -226,11 +230,11 @@ void LearnedDescriptor::build() {
         bool down;
     };
     const BlockSpec specs[] = {
-        {"conv32_1", 32, false},     {"conv32_2", 32, false},     {"conv32_3", 32, false},
-        {"conv64_down", 64, true},   {"conv64_1", 64, false},     {"conv64_2", 64, false},
-        {"conv64_3", 64, false},     {"conv128_down", 128, true}, {"conv128_1", 128, false},
-        {"conv128_2", 128, false},   {"conv256_down", 256, true}, {"conv256_1", 256, false},
-        {"conv256_2", 256, false},   {"conv256_down_out", 256, true}};
+        {"conv32_1", 32, false},   {"conv32_2", 32, false},        {"conv32_3", 32, false},
+        {"conv64_down", 64, true}, {"conv64_1", 64, false},        {"conv64_2", 64, false},
+        {"conv64_3", 64, false},   {"conv128_down", 128, true},    {"conv128_1", 128, false},
+        {"conv128_2", 128, false}, {"conv256_down", 256, true},    {"conv256_1", 256, false},
+        {"conv256_2", 256, false}, {"conv256_down_out", 256, true}};
     for (const BlockSpec& s : specs) {
         const std::string n = s.name;
         const Conv c1 = loadConv(n + "/conv1", 3, channels, s.out);
@@ -248,7 +252,8 @@ void LearnedDescriptor::build() {
         x = b.conv(x, n + "/conv2", c2.filters, c2.bias, 1, 1, false);
         const int branch = validSize(side, 3, 2);
         const int pooledSide = side / 2;
-        if (branch != pooledSide) x = b.pad(x, n + "/grow", 0, pooledSide - branch, pooledSide - branch);
+        if (branch != pooledSide)
+            x = b.pad(x, n + "/grow", 0, pooledSide - branch, pooledSide - branch);
         int shortcut = b.pool(last, n + "/average", "ave", 2, 2);
         if (s.out != channels) shortcut = b.pad(shortcut, n + "/widen", s.out - channels, 0, 0);
         last = b.relu(b.sum(x, shortcut, n + "/sum"), n + "/relu");
@@ -274,8 +279,9 @@ void LearnedDescriptor::build() {
 std::vector<float> LearnedDescriptor::describe(const cv::Mat& rgbChip) const {
     CV_Assert(rgbChip.type() == CV_8UC3 && rgbChip.rows == kInputSide &&
               rgbChip.cols == kInputSide);
-    const cv::Mat blob = cv::dnn::blobFromImage(rgbChip, 1.0 / kInputDivisor, cv::Size(),
-                                                cv::Scalar(kMean[0], kMean[1], kMean[2]), false, false);
+    const cv::Mat blob =
+        cv::dnn::blobFromImage(rgbChip, 1.0 / kInputDivisor, cv::Size(),
+                               cv::Scalar(kMean[0], kMean[1], kMean[2]), false, false);
     std::lock_guard<std::mutex> lock(mutex_);
     net_.setInput(blob);
     const cv::Mat out = net_.forward();

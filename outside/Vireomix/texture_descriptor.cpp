@@ -17,8 +17,7 @@ const std::array<unsigned char, 256>& uniformBins() {
         int next = 0;
         for (int p = 0; p < 256; ++p) {
             int transitions = 0;
-            for (int b = 0; b < 8; ++b)
-                transitions += ((p >> b) & 1) != ((p >> ((b + 1) % 8)) & 1);
+            for (int b = 0; b < 8; ++b) transitions += ((p >> b) & 1) != ((p >> ((b + 1) % 8)) & 1);
             t[p] = static_cast<unsigned char>(transitions <= 2 ? next++ : kBins - 1);
         }
         return t;

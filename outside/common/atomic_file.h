@@ -28,8 +28,8 @@ public:
     int lastError() const noexcept { return lastError_; }
 
     // Flushes, syncs, closes and renames onto the target path; an existing
-    // file there is never replaced (write failed). Throws ConversionFailure(write failed) on any failure, which
-    // also removes the temporary file.
+    // file there is never replaced (write failed). Throws ConversionFailure(write failed) on any
+    // failure, which also removes the temporary file.
     void commit();
 
     const std::string& temporaryPath() const { return tempPath_; }

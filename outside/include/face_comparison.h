@@ -12,11 +12,11 @@ extern "C" {
 
 /* Results at or below zero. Every one of them means "no comparison": the
  * program treats any value <= 0 alike. */
-#define VIREOMIX_BAD_ARGUMENT (-1)    /* null pixels, size <= 0 or too large */
-#define VIREOMIX_NO_FACE_FIRST (-2)   /* no face found in the first image */
-#define VIREOMIX_NO_FACE_SECOND (-3)  /* no face found in the second image */
-#define VIREOMIX_NOT_READY (-4)       /* the face detector's data files are missing */
-#define VIREOMIX_FAILED (-5)          /* out of memory or another internal failure */
+#define VIREOMIX_BAD_ARGUMENT (-1)   /* null pixels, size <= 0 or too large */
+#define VIREOMIX_NO_FACE_FIRST (-2)  /* no face found in the first image */
+#define VIREOMIX_NO_FACE_SECOND (-3) /* no face found in the second image */
+#define VIREOMIX_NOT_READY (-4)      /* the face detector's data files are missing */
+#define VIREOMIX_FAILED (-5)         /* out of memory or another internal failure */
 
 /* Largest accepted image: each side at most 16384 pixels, at most 64
  * megapixels. Images whose shorter side is below 24 pixels hold no face. */
@@ -33,8 +33,7 @@ extern "C" {
  * the same person. Returns one of the codes above (<= 0) when there is
  * nothing to compare. Safe to call from several threads. */
 float ZELK_FaceCompare(const unsigned char* first, int32_t firstWidth, int32_t firstHeight,
-                       const unsigned char* second, int32_t secondWidth,
-                       int32_t secondHeight);
+                       const unsigned char* second, int32_t secondWidth, int32_t secondHeight);
 
 /* ZELK_GetFaces
  *
@@ -44,8 +43,8 @@ float ZELK_FaceCompare(const unsigned char* first, int32_t firstWidth, int32_t f
  * null when capacity is 0 (to count the faces only). Returns the number of
  * faces found, which may exceed capacity, or VIREOMIX_BAD_ARGUMENT (also for
  * capacity < 0), VIREOMIX_NOT_READY, VIREOMIX_FAILED. */
-int32_t ZELK_GetFaces(const unsigned char* image, int32_t width, int32_t height,
-                      int32_t* boxes, int32_t capacity);
+int32_t ZELK_GetFaces(const unsigned char* image, int32_t width, int32_t height, int32_t* boxes,
+                      int32_t capacity);
 
 #ifdef __cplusplus
 }

@@ -99,8 +99,10 @@ void measure(FaceMatcher& matcher, const std::vector<Photo>& photos, DescriptorK
             if (o.same) continue;
             ++total;
             // Compared on distance so that saturated similarities do not tie.
-            if (s.distance < o.distance) wins += 1;
-            else if (s.distance == o.distance) wins += 0.5;
+            if (s.distance < o.distance)
+                wins += 1;
+            else if (s.distance == o.distance)
+                wins += 0.5;
         }
     }
     std::sort(sameD.begin(), sameD.end());
@@ -118,7 +120,8 @@ void measure(FaceMatcher& matcher, const std::vector<Photo>& photos, DescriptorK
         }
     }
     auto median = [](const std::vector<float>& v) { return v.empty() ? 0.f : v[v.size() / 2]; };
-    std::printf("%s descriptor: %zu photos, %d without a face found\n", label, photos.size(), missed);
+    std::printf("%s descriptor: %zu photos, %d without a face found\n", label, photos.size(),
+                missed);
     std::printf("  same-person pair ranked above different-person pair: %.2f %% of %ld\n",
                 100.0 * wins / std::max<long>(1, total), total);
     std::printf("  pass (2-s)s > 0.73: same %d of %d, different %d of %d\n", samePass, sameCount,
@@ -138,12 +141,18 @@ int main(int argc, char** argv) {
     std::optional<float> eyeY, eyeSpan, texEyeY, texEyeSpan;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--faces") facesDir = argv[i + 1];
-        else if (a == "--models") modelsDir = argv[i + 1];
-        else if (a == "--eye-y") eyeY = std::stof(argv[i + 1]);
-        else if (a == "--eye-span") eyeSpan = std::stof(argv[i + 1]);
-        else if (a == "--tex-eye-y") texEyeY = std::stof(argv[i + 1]);
-        else if (a == "--tex-eye-span") texEyeSpan = std::stof(argv[i + 1]);
+        if (a == "--faces")
+            facesDir = argv[i + 1];
+        else if (a == "--models")
+            modelsDir = argv[i + 1];
+        else if (a == "--eye-y")
+            eyeY = std::stof(argv[i + 1]);
+        else if (a == "--eye-span")
+            eyeSpan = std::stof(argv[i + 1]);
+        else if (a == "--tex-eye-y")
+            texEyeY = std::stof(argv[i + 1]);
+        else if (a == "--tex-eye-span")
+            texEyeSpan = std::stof(argv[i + 1]);
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;
@@ -202,8 +211,10 @@ int main(int argc, char** argv) {
     constexpr int kRuns = 10;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kRuns; ++i) s = compare(a.data, a.cols, a.rows, b.data, b.cols, b.rows);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                          .count() / kRuns;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count() /
+        kRuns;
     std::printf("ZELK_FaceCompare, two 640x480 frames (%s vs %s): s = %.4f, score %.4f, %.1f ms\n",
                 photos[0].path.c_str(), photos[1].path.c_str(), s, score(s), ms);
     return 0;

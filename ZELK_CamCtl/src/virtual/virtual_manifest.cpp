@@ -291,69 +291,70 @@ VirtualDevice deviceOf(const YAML::Node& node, const std::string& field,
                                const char* otherName) {
         if (other) reject(v, f, std::string("cannot be given together with ") + otherName);
     };
-    forEachField(
-        node, field, [&](const std::string& key, const YAML::Node& v, const std::string& f) {
-            if (key == "name") {
-                dev.name = textOf(v, f);
-                name = true;
-            } else if (key == "path") {
-                dev.path = textOf(v, f);
-                path = true;
-            } else if (key == "fps") {
-                // The slowest rate keeps the sample period within the clock's range.
-                dev.fps = realOf(v, f, 0.001, 1e6, "0.001 to 1000000");
-            } else if (key == "source") {
-                exclusive(v, f, sequence, "sequence");
-                dev.source = absoluteIn(baseDir, textOf(v, f));
-                source = true;
-            } else if (key == "sequence") {
-                exclusive(v, f, source, "source");
-                exclusive(v, f, colour, "colour");
-                exclusive(v, f, framesPerImage, "framesPerImage");
-                dev.sequence = sequenceOf(v, f, baseDir);
-                sequence = true;
-            } else if (key == "loop") {
-                dev.loop = flagOf(v, f);
-                loop = true;
-                loopMark = v.Mark();
-            } else if (key == "colour") {
-                exclusive(v, f, sequence, "sequence");
-                colour = true;
-                if (!v.IsSequence() || v.size() != 3) reject(v, f, "must be a list of B, G, R");
-                for (size_t i = 0; i < 3; ++i) {
-                    dev.colour[i] = static_cast<uint8_t>(
-                        intOf(v[i], f + "[" + std::to_string(i) + "]", 0, 255));
-                }
-                dev.hasColour = true;
-            } else if (key == "framesPerImage") {
-                exclusive(v, f, sequence, "sequence (each step has its seconds)");
-                dev.framesPerImage = intOf(v, f, 1, kInt32Max);
-                framesPerImage = true;
-            } else if (key == "jpegQuality") {
-                dev.jpegQuality = intOf(v, f, 1, 100);
-            } else if (key == "frameLimit") {
-                dev.frameLimit = intOf(v, f, 0, kInt32Max);
-            } else if (key == "capabilities") {
-                if (!v.IsSequence()) reject(v, f, "must be a list");
-                for (size_t i = 0; i < v.size(); ++i) {
-                    dev.capabilities.push_back(
-                        capabilityOf(v[i], f + "[" + std::to_string(i) + "]"));
-                }
-            } else if (key == "videoProcAmp") {
-                dev.hasVideoProcAmp = flagOf(v, f);
-            } else if (key == "cameraControl") {
-                dev.hasCameraControl = flagOf(v, f);
-            } else if (key == "videoProperties") {
-                propertiesOf(v, f, true, dev.video);
-            } else if (key == "cameraProperties") {
-                propertiesOf(v, f, false, dev.camera);
-            } else if (key == "faults") {
-                faultsOf(v, f, dev.faults);
-            } else {
-                return false;
-            }
-            return true;
-        });
+    forEachField(node, field,
+                 [&](const std::string& key, const YAML::Node& v, const std::string& f) {
+                     if (key == "name") {
+                         dev.name = textOf(v, f);
+                         name = true;
+                     } else if (key == "path") {
+                         dev.path = textOf(v, f);
+                         path = true;
+                     } else if (key == "fps") {
+                         // The slowest rate keeps the sample period within the clock's range.
+                         dev.fps = realOf(v, f, 0.001, 1e6, "0.001 to 1000000");
+                     } else if (key == "source") {
+                         exclusive(v, f, sequence, "sequence");
+                         dev.source = absoluteIn(baseDir, textOf(v, f));
+                         source = true;
+                     } else if (key == "sequence") {
+                         exclusive(v, f, source, "source");
+                         exclusive(v, f, colour, "colour");
+                         exclusive(v, f, framesPerImage, "framesPerImage");
+                         dev.sequence = sequenceOf(v, f, baseDir);
+                         sequence = true;
+                     } else if (key == "loop") {
+                         dev.loop = flagOf(v, f);
+                         loop = true;
+                         loopMark = v.Mark();
+                     } else if (key == "colour") {
+                         exclusive(v, f, sequence, "sequence");
+                         colour = true;
+                         if (!v.IsSequence() || v.size() != 3)
+                             reject(v, f, "must be a list of B, G, R");
+                         for (size_t i = 0; i < 3; ++i) {
+                             dev.colour[i] = static_cast<uint8_t>(
+                                 intOf(v[i], f + "[" + std::to_string(i) + "]", 0, 255));
+                         }
+                         dev.hasColour = true;
+                     } else if (key == "framesPerImage") {
+                         exclusive(v, f, sequence, "sequence (each step has its seconds)");
+                         dev.framesPerImage = intOf(v, f, 1, kInt32Max);
+                         framesPerImage = true;
+                     } else if (key == "jpegQuality") {
+                         dev.jpegQuality = intOf(v, f, 1, 100);
+                     } else if (key == "frameLimit") {
+                         dev.frameLimit = intOf(v, f, 0, kInt32Max);
+                     } else if (key == "capabilities") {
+                         if (!v.IsSequence()) reject(v, f, "must be a list");
+                         for (size_t i = 0; i < v.size(); ++i) {
+                             dev.capabilities.push_back(
+                                 capabilityOf(v[i], f + "[" + std::to_string(i) + "]"));
+                         }
+                     } else if (key == "videoProcAmp") {
+                         dev.hasVideoProcAmp = flagOf(v, f);
+                     } else if (key == "cameraControl") {
+                         dev.hasCameraControl = flagOf(v, f);
+                     } else if (key == "videoProperties") {
+                         propertiesOf(v, f, true, dev.video);
+                     } else if (key == "cameraProperties") {
+                         propertiesOf(v, f, false, dev.camera);
+                     } else if (key == "faults") {
+                         faultsOf(v, f, dev.faults);
+                     } else {
+                         return false;
+                     }
+                     return true;
+                 });
     if (!name || !path) reject(node, field, "needs a name and a path");
     if (loop && !sequence) {
         throw SchemaError(position(loopMark) + field + ".loop needs a sequence to repeat");

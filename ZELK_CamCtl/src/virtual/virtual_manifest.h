@@ -44,7 +44,7 @@ struct VirtualDevice {
     std::string path;
     std::vector<StreamCapability> capabilities;
     double fps = 30.0;
-    std::string source;  // image file or folder, absolute
+    std::string source;                 // image file or folder, absolute
     std::vector<VirtualStep> sequence;  // instead of source: images shown in turn
     bool loop = false;                  // after the last step, start again
     bool hasColour = false;

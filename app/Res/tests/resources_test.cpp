@@ -13,7 +13,7 @@
 namespace {
 
 struct Picture {
-    const char* path; // without ".png"
+    const char* path;  // without ".png"
     int width;
     int height;
 };
@@ -62,17 +62,15 @@ const Picture kPictures[] = {
     {":/new/prefix1/Res/UI/Check", 12, 12},
 };
 
-int OpaquePixels(const QImage& img)
-{
+int OpaquePixels(const QImage& img) {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (qAlpha(img.pixel(x, y)) > 128)
-                ++n;
+            if (qAlpha(img.pixel(x, y)) > 128) ++n;
     return n;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Resources, EveryPictureAtBothScales) {
     VelloraResources::Init();

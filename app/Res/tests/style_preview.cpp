@@ -27,15 +27,13 @@
 
 namespace {
 
-QPushButton* Button(const char* name, const char* text = "")
-{
+QPushButton* Button(const char* name, const char* text = "") {
     auto* b = new QPushButton(QString::fromUtf8(text));
     b->setObjectName(QLatin1String(name));
     return b;
 }
 
-QWidget* TitleBar()
-{
+QWidget* TitleBar() {
     auto* title = new QWidget;
     title->setObjectName(QStringLiteral("pQWidget_Title"));
     title->setAttribute(Qt::WA_StyledBackground);
@@ -55,8 +53,7 @@ QWidget* TitleBar()
     return title;
 }
 
-QWidget* CameraPage()
-{
+QWidget* CameraPage() {
     auto* page = new QWidget;
     auto* form = new QGridLayout(page);
     int r = 0;
@@ -109,8 +106,7 @@ QWidget* CameraPage()
     return page;
 }
 
-QWidget* SettingsZone()
-{
+QWidget* SettingsZone() {
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("ptabwidget_RightSetZone_Set"));
     tabs->setTabPosition(QTabWidget::East);
@@ -129,8 +125,7 @@ QWidget* SettingsZone()
     return tabs;
 }
 
-QWidget* ModeBar()
-{
+QWidget* ModeBar() {
     auto* tabs = new QTabWidget;
     tabs->setTabPosition(QTabWidget::South);
     tabs->setMaximumHeight(300);
@@ -139,7 +134,8 @@ QWidget* ModeBar()
         auto* row = new QHBoxLayout(page);
         for (const char* tile : {"Pre_Orgin_S", "Pre_Cut_S", "Pre_Enhence_S", "Pre_Gray_S"}) {
             auto* l = new QLabel;
-            l->setPixmap(QPixmap(QStringLiteral(":/new/prefix1/Res/UI/%1.png").arg(QLatin1String(tile))));
+            l->setPixmap(
+                QPixmap(QStringLiteral(":/new/prefix1/Res/UI/%1.png").arg(QLatin1String(tile))));
             row->addWidget(l);
         }
         row->addStretch();
@@ -149,8 +145,7 @@ QWidget* ModeBar()
     return tabs;
 }
 
-QWidget* Preview()
-{
+QWidget* Preview() {
     auto* preview = new QWidget;
     preview->setAttribute(Qt::WA_StyledBackground);
     auto* grid = new QGridLayout(preview);
@@ -161,10 +156,9 @@ QWidget* Preview()
     return preview;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <output.png>\n", argv[0]);
         return 2;

@@ -13,20 +13,20 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <QStyleOptionButton>
-#include <QPainter>
-#include <QStyle>
 
 #include "StyleSheet.h"
 #include "VelloraResources.h"
@@ -35,9 +35,11 @@
 namespace {
 
 const char* const kSheets[] = {
-    "Black_Common.css",          "Black_Title.css",          "Black_Center_Button.css",
-    "Black_Center_LabelTip.css", "Black_Right_QTabWidget.css", "Black_Center_Common.css",
-    "Black_Top_QTabWidget.css",  "Black_ViceWidget.css",     "Black_Dialog_PDF.css",
+    "Black_Common.css",           "Black_Title.css",
+    "Black_Center_Button.css",    "Black_Center_LabelTip.css",
+    "Black_Right_QTabWidget.css", "Black_Center_Common.css",
+    "Black_Top_QTabWidget.css",   "Black_ViceWidget.css",
+    "Black_Dialog_PDF.css",
 };
 
 const QColor kAccent(0x28, 0xA4, 0xFF);
@@ -46,7 +48,9 @@ const QColor kIconGrey(0xA9, 0xB1, 0xB9);
 
 // Messages Qt and the loader write while a test runs.
 QStringList g_messages;
-void Collect(QtMsgType, const QMessageLogContext&, const QString& text) { g_messages << text; }
+void Collect(QtMsgType, const QMessageLogContext&, const QString& text) {
+    g_messages << text;
+}
 
 class MessageCapture {
 public:
@@ -58,26 +62,22 @@ private:
     QtMessageHandler previous_;
 };
 
-bool Near(QRgb px, const QColor& c, int tolerance)
-{
+bool Near(QRgb px, const QColor& c, int tolerance) {
     return qAbs(qRed(px) - c.red()) <= tolerance && qAbs(qGreen(px) - c.green()) <= tolerance &&
            qAbs(qBlue(px) - c.blue()) <= tolerance;
 }
 
-int CountNear(const QImage& img, const QRect& area, const QColor& c, int tolerance = 10)
-{
+int CountNear(const QImage& img, const QRect& area, const QColor& c, int tolerance = 10) {
     int n = 0;
     const QRect r = area.intersected(img.rect());
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            if (Near(img.pixel(x, y), c, tolerance))
-                ++n;
+            if (Near(img.pixel(x, y), c, tolerance)) ++n;
     return n;
 }
 
 // Rendered at scale 1, whatever the screen says.
-QImage Render(QWidget& w)
-{
+QImage Render(QWidget& w) {
     QImage img = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
     img.setDevicePixelRatio(1.0);
     return img;
@@ -85,8 +85,7 @@ QImage Render(QWidget& w)
 
 // A push button drawn by its style as it is drawn while the pointer is over
 // it (grab() does not reproduce the hover state offscreen).
-QImage RenderHovered(QPushButton& button)
-{
+QImage RenderHovered(QPushButton& button) {
     QImage img(button.size(), QImage::Format_RGB32);
     img.fill(Qt::black);
     QPainter painter(&img);
@@ -99,43 +98,43 @@ QImage RenderHovered(QPushButton& button)
     return img;
 }
 
-QString Sheet(const char* name) { return LoadStyleSheet(QStringLiteral(":/") + QLatin1String(name)); }
+QString Sheet(const char* name) {
+    return LoadStyleSheet(QStringLiteral(":/") + QLatin1String(name));
+}
 
 class StyleSheets : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         testApplication();
         VelloraResources::Init();
     }
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(StyleSheets, EverySheetIsInTheBundleAtBothPlaces)
-{
+TEST_F(StyleSheets, EverySheetIsInTheBundleAtBothPlaces) {
     for (const char* name : kSheets) {
         const QString root = Sheet(name);
-        const QString prefixed = LoadStyleSheet(QStringLiteral(":/new/prefix1/") + QLatin1String(name));
+        const QString prefixed =
+            LoadStyleSheet(QStringLiteral(":/new/prefix1/") + QLatin1String(name));
         EXPECT_GT(root.size(), 100) << name;
         EXPECT_EQ(root, prefixed) << name;
         EXPECT_TRUE(root.contains(QLatin1Char('{')) && root.contains(QLatin1Char('}'))) << name;
         EXPECT_EQ(root.count(QLatin1Char('{')), root.count(QLatin1Char('}'))) << name;
         // Read as Latin-1: the sheets keep to ASCII so nothing is misread.
-        for (const QChar c : root)
-            ASSERT_LT(c.unicode(), 128) << name;
+        for (const QChar c : root) ASSERT_LT(c.unicode(), 128) << name;
     }
 }
 
-TEST_F(StyleSheets, EveryPictureASheetNamesIsInTheBundle)
-{
+TEST_F(StyleSheets, EveryPictureASheetNamesIsInTheBundle) {
     const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
     int pictures = 0;
     for (const char* name : kSheets) {
         auto it = url.globalMatch(Sheet(name));
         while (it.hasNext()) {
             const QString path = it.next().captured(1).trimmed();
-            EXPECT_TRUE(path.startsWith(QStringLiteral(":/"))) << name << ": " << path.toStdString();
+            EXPECT_TRUE(path.startsWith(QStringLiteral(":/")))
+                << name << ": " << path.toStdString();
             EXPECT_FALSE(QImage(path).isNull()) << name << ": " << path.toStdString();
             ++pictures;
         }
@@ -144,32 +143,32 @@ TEST_F(StyleSheets, EveryPictureASheetNamesIsInTheBundle)
     EXPECT_GE(pictures, 12);
 }
 
-TEST_F(StyleSheets, ThePathsTheProgramUsesResolve)
-{
+TEST_F(StyleSheets, ThePathsTheProgramUsesResolve) {
     for (const char* path :
-         {":/new/prefix1/Black_Common.css", ":/Black_Center_Button.css", "://Black_Center_LabelTip.css",
-          ":/Black_Title.css", ":/Black_Right_QTabWidget.css", ":/Black_Center_Common.css",
-          ":/Black_Top_QTabWidget.css", ":/Black_Dialog_PDF.css", ":/Black_ViceWidget.css"}) {
+         {":/new/prefix1/Black_Common.css", ":/Black_Center_Button.css",
+          "://Black_Center_LabelTip.css", ":/Black_Title.css", ":/Black_Right_QTabWidget.css",
+          ":/Black_Center_Common.css", ":/Black_Top_QTabWidget.css", ":/Black_Dialog_PDF.css",
+          ":/Black_ViceWidget.css"}) {
         MessageCapture capture;
         EXPECT_FALSE(LoadStyleSheet(QLatin1String(path)).isEmpty()) << path;
         EXPECT_TRUE(capture.messages().isEmpty()) << path;
     }
 }
 
-TEST_F(StyleSheets, MissingSheetIsReportedAndEmpty)
-{
+TEST_F(StyleSheets, MissingSheetIsReportedAndEmpty) {
     MessageCapture capture;
     const QString text = LoadStyleSheet(QStringLiteral(":/Black_NoSuchSheet.css"));
     EXPECT_TRUE(text.isEmpty());
     const QStringList messages = capture.messages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("CSS File"))) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(QStringLiteral(":/Black_NoSuchSheet.css"))) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" is not found!"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral(":/Black_NoSuchSheet.css")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" is not found!")))
+        << messages[0].toStdString();
 }
 
-TEST_F(StyleSheets, TextEndsAtFirstNulAndIsLatin1)
-{
+TEST_F(StyleSheets, TextEndsAtFirstNulAndIsLatin1) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("sheet.css"));
@@ -185,8 +184,7 @@ TEST_F(StyleSheets, TextEndsAtFirstNulAndIsLatin1)
     EXPECT_FALSE(text.contains(QStringLiteral("red")));
 }
 
-TEST_F(StyleSheets, EverySheetParses)
-{
+TEST_F(StyleSheets, EverySheetParses) {
     for (const char* name : kSheets) {
         MessageCapture capture;
         QWidget root;
@@ -200,12 +198,12 @@ TEST_F(StyleSheets, EverySheetParses)
         root.resize(200, 200);
         Render(root);
         for (const QString& m : capture.messages())
-            EXPECT_FALSE(m.contains(QStringLiteral("parse"), Qt::CaseInsensitive)) << name << ": " << m.toStdString();
+            EXPECT_FALSE(m.contains(QStringLiteral("parse"), Qt::CaseInsensitive))
+                << name << ": " << m.toStdString();
     }
 }
 
-TEST_F(StyleSheets, TakePhotoButtonIsARoundAccentDisc)
-{
+TEST_F(StyleSheets, TakePhotoButtonIsARoundAccentDisc) {
     QWidget parent;
     QPalette palette = parent.palette();
     palette.setColor(QPalette::Window, QColor(0x1F, 0x24, 0x2A));
@@ -238,8 +236,7 @@ TEST_F(StyleSheets, TakePhotoButtonIsARoundAccentDisc)
     EXPECT_NE(other->maximumSize(), QSize(80, 80));
 }
 
-TEST_F(StyleSheets, TitleButtonsShowTheirPicturesAndHoverVariants)
-{
+TEST_F(StyleSheets, TitleButtonsShowTheirPicturesAndHoverVariants) {
     QWidget title;
     title.setObjectName(QStringLiteral("pQWidget_Title"));
     auto* layout = new QHBoxLayout(&title);
@@ -272,15 +269,15 @@ TEST_F(StyleSheets, TitleButtonsShowTheirPicturesAndHoverVariants)
     EXPECT_TRUE(Near(strip.pixel(5, 15), QColor(0x1F, 0x24, 0x2A), 2));
 }
 
-TEST_F(StyleSheets, SelectedTabsAreFilledWithTheAccent)
-{
+TEST_F(StyleSheets, SelectedTabsAreFilledWithTheAccent) {
     struct Case {
         const char* sheet;
         const char* name;
         QTabWidget::TabPosition position;
     };
-    for (const Case& c : {Case{"Black_Right_QTabWidget.css", "ptabwidget_RightSetZone_Set", QTabWidget::East},
-                          Case{"Black_Top_QTabWidget.css", "pQTabWidget_Modes", QTabWidget::South}}) {
+    for (const Case& c :
+         {Case{"Black_Right_QTabWidget.css", "ptabwidget_RightSetZone_Set", QTabWidget::East},
+          Case{"Black_Top_QTabWidget.css", "pQTabWidget_Modes", QTabWidget::South}}) {
         QTabWidget tabs;
         tabs.setObjectName(QLatin1String(c.name));
         tabs.setTabPosition(c.position);
@@ -300,12 +297,12 @@ TEST_F(StyleSheets, SelectedTabsAreFilledWithTheAccent)
         const int area = selected.width() * selected.height();
         EXPECT_GT(CountNear(img, selected, kAccent), area / 2) << c.sheet;
         EXPECT_EQ(CountNear(img, other, kAccent), 0) << c.sheet;
-        EXPECT_TRUE(Near(img.pixel(other.topLeft() + QPoint(4, 4)), QColor(0x1F, 0x24, 0x2A), 2)) << c.sheet;
+        EXPECT_TRUE(Near(img.pixel(other.topLeft() + QPoint(4, 4)), QColor(0x1F, 0x24, 0x2A), 2))
+            << c.sheet;
     }
 }
 
-TEST_F(StyleSheets, CommonControlsUseTheAccent)
-{
+TEST_F(StyleSheets, CommonControlsUseTheAccent) {
     QWidget root;
     root.setObjectName(QStringLiteral("centralWidget"));
     auto* layout = new QVBoxLayout(&root);
@@ -342,8 +339,7 @@ TEST_F(StyleSheets, CommonControlsUseTheAccent)
     EXPECT_GT(CountNear(t, t.rect(), kAccent), t.width() * t.height() / 2);
 }
 
-TEST_F(StyleSheets, MenuHighlightsTheActiveEntryInTheAccent)
-{
+TEST_F(StyleSheets, MenuHighlightsTheActiveEntryInTheAccent) {
     QWidget root;
     root.setStyleSheet(Sheet("Black_Common.css"));
     QMenu menu(&root);

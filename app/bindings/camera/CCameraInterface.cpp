@@ -223,7 +223,8 @@ int CCameraInterface::Start(int device, int width, int height, int format) {
     if (index < 0) return -1;
     // The library writes whole frames into the fixed buffer without knowing
     // its size: a resolution whose frame would not fit is never started.
-    if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3 > kFrameBufferBytes) {
+    if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3 >
+        kFrameBufferBytes) {
         qCDebug(lcCamera) << "Frame too large for the frame buffer:" << width << "x" << height;
         return -1;
     }
@@ -295,8 +296,7 @@ QImage CCameraInterface::fetchFrame() {
     // else holds the image: writing it copies nothing.
     const std::size_t rowBytes = std::size_t(w) * 3;
     const unsigned char* src = frameBuffer_.get();
-    for (int y = 0; y < h; ++y, src += rowBytes)
-        std::memcpy(image.scanLine(y), src, rowBytes);
+    for (int y = 0; y < h; ++y, src += rowBytes) std::memcpy(image.scanLine(y), src, rowBytes);
     return image;
 }
 

@@ -210,8 +210,8 @@ private:
     int nextRecycled_ = 0;
 
     QImage currentFrame_;
-    quint64 requests_ = 0;     // frames requested so far
-    quint64 photoAfter_ = 0;   // a pending photo comes from a later request
+    quint64 requests_ = 0;    // frames requested so far
+    quint64 photoAfter_ = 0;  // a pending photo comes from a later request
     std::atomic<bool> fetching_{false};
     std::atomic<quint64> framesReplaced_{0};
     struct ReadyFrame {

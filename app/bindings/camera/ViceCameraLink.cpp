@@ -33,20 +33,23 @@ ViceCameraLink::~ViceCameraLink() {
 }
 
 QString ViceCameraLink::LibraryPath(const QString& programDir) {
-    return programDir + QLatin1Char('/') + QString::fromStdString(vellora::libraryFileName("ZELK_CamCtl_Vice"));
+    return programDir + QLatin1Char('/') +
+           QString::fromStdString(vellora::libraryFileName("ZELK_CamCtl_Vice"));
 }
 
 ViceCameraLink::Setup ViceCameraLink::SetUp(const QList<UsbId>& supported) {
     if (setUp_) return Ready;
     if (!loaded_) {
-        const QString dir = programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_;
+        const QString dir =
+            programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_;
         library_.setFileName(LibraryPath(dir));
         if (!library_.load()) {
             qCDebug(lcCamera, "%s", "Can not load ZELK_CamCtl.dll!\n\r");
             return LibraryMissing;
         }
         QLibrary& l = library_;
-        if (!resolve(l, "ZELK_Camctl_Init", init_) || !resolve(l, "ZELK_Camctl_GetDeviceList", getDeviceList_) ||
+        if (!resolve(l, "ZELK_Camctl_Init", init_) ||
+            !resolve(l, "ZELK_Camctl_GetDeviceList", getDeviceList_) ||
             !resolve(l, "ZELK_Camctl_GetResolutionList", getResolutionList_) ||
             !resolve(l, "ZELK_Camctl_BGR2RGB", bgr2rgb_) ||
             !resolve(l, "ZELK_Camctl_StartPreview", startPreview_) ||
@@ -65,7 +68,8 @@ ViceCameraLink::Setup ViceCameraLink::SetUp(const QList<UsbId>& supported) {
     device_ = -1;
     for (int i = 0; i < count && device_ < 0; ++i) {
         qCDebug(lcCamera) << "Vice camera candidate" << QString::fromUtf8(devices[i].friendlyName)
-                 << QString::number(devices[i].vid, 16) << QString::number(devices[i].pid, 16);
+                          << QString::number(devices[i].vid, 16)
+                          << QString::number(devices[i].pid, 16);
         if (supported.contains(UsbId(devices[i].vid, devices[i].pid))) device_ = i;
     }
     if (device_ < 0) return NoViceCamera;

@@ -21,7 +21,7 @@ public:
         Ready = 1,
         LibraryMissing = -1,  // the file does not load or lacks an export
         InitFailed = -2,
-        NoViceCamera = -3,    // no listed camera has supported identifiers
+        NoViceCamera = -3,  // no listed camera has supported identifiers
         NoResolution = -4,
     };
 

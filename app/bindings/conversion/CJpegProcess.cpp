@@ -69,13 +69,15 @@ int CJpegProcess::Load() {
     // Libraries stay loaded: the converters keep process-wide state.
     pdfLibrary_.setFileName(dir + QLatin1Char('/') + PdfLibraryName());
     if (!pdfLibrary_.load()) {
-        qCDebug(lcExport) << (QStringLiteral("Can not load ") + PdfLibraryName() + QStringLiteral("!\n\r"));
+        qCDebug(lcExport) << (QStringLiteral("Can not load ") + PdfLibraryName() +
+                              QStringLiteral("!\n\r"));
         return -4;
     }
     if (!ResolveSymbol(pdfLibrary_, "ZELK_ConvertPDF", convertPdf_, lcExport())) return -5;
     wordLibrary_.setFileName(dir + QLatin1Char('/') + WordLibraryName());
     if (!wordLibrary_.load()) {
-        qCDebug(lcExport) << (QStringLiteral("Can not load ") + WordLibraryName() + QStringLiteral("!\n\r"));
+        qCDebug(lcExport) << (QStringLiteral("Can not load ") + WordLibraryName() +
+                              QStringLiteral("!\n\r"));
         return -6;
     }
     if (!ResolveSymbol(wordLibrary_, "ZELK_Dumarin", convertWord_, lcExport())) return -7;

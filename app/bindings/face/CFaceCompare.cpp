@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QDebug>
 
-#include "PackedPixels.h"
 #include "LibrarySymbol.h"
 #include "LogCategories.h"
+#include "PackedPixels.h"
 #include "vellora/library_name.h"
 
 CFaceCompare::~CFaceCompare() {
@@ -14,7 +14,8 @@ CFaceCompare::~CFaceCompare() {
 }
 
 QString CFaceCompare::LibraryPath(const QString& programDir) {
-    return programDir + QLatin1Char('/') + QString::fromStdString(vellora::libraryFileName("Vireomix"));
+    return programDir + QLatin1Char('/') +
+           QString::fromStdString(vellora::libraryFileName("Vireomix"));
 }
 
 int CFaceCompare::Load(const QString& programDir) {

@@ -11,9 +11,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "PackedPixels.h"
 #include "LibrarySymbol.h"
 #include "LogCategories.h"
+#include "PackedPixels.h"
 #include "vellora/library_name.h"
 
 namespace {
@@ -228,8 +228,8 @@ int CImageProcess::SplitBookAlong(const QImage& image, const CornerQuad& givenLe
     if (!pixels || !leftPage || !rightPage) return -1;
     ImageBuffer leftOut = {leftPage.data.get(), image.width(), image.height()};
     ImageBuffer rightOut = {rightPage.data.get(), image.width(), image.height()};
-    const int status = api_.getSplitBook(pixels.data.get(), image.width(), image.height(),
-                                         &leftOut, &rightOut, &leftQuad, &rightQuad, threshold);
+    const int status = api_.getSplitBook(pixels.data.get(), image.width(), image.height(), &leftOut,
+                                         &rightOut, &leftQuad, &rightQuad, threshold);
     if (status <= 0) return status;
 
     if (flatten || blackWhite) {

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "LibrarySymbol.h"
+#include "LogCategories.h"
 #include "PackedPixels.h"
 #include "QrSymbolMerge.h"
 #include "SecondQrReader.h"
-#include "LibrarySymbol.h"
-#include "LogCategories.h"
 #include "vellora/library_name.h"
 
 int CQRCodeProcess::Load(const QString& programDirArg) {

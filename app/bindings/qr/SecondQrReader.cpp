@@ -57,7 +57,8 @@ std::vector<DecodedSymbol> readPass(const QImage& grey, const ZXing::DecodeHints
             right = std::max(right, corner.x);
             bottom = std::max(bottom, corner.y);
         }
-        symbol.area = QRect(QPoint(left / scale, top / scale), QPoint(right / scale, bottom / scale));
+        symbol.area =
+            QRect(QPoint(left / scale, top / scale), QPoint(right / scale, bottom / scale));
         symbol.reader = DecodedSymbol::Zxing;
         symbols.push_back(std::move(symbol));
     }

@@ -34,13 +34,13 @@ int createTemporary(const QString& target, QString& tempPath, QString& reason) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString suffix;
         for (int i = 0; i < 6; ++i)
-            suffix += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+            suffix +=
+                QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
         tempPath = stem + QStringLiteral(".part-") + suffix;
         // 0666 so that the finished image gets the usual permissions (umask).
         const int fd = ::open(QFile::encodeName(tempPath).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return fd;
+        if (fd >= 0) return fd;
         if (errno != EEXIST) {
             reason = QStringLiteral("cannot create temporary file: ") + lastError();
             return -1;
@@ -56,8 +56,7 @@ bool writeAll(int fd, const QByteArray& data, QString& reason) {
     while (left > 0) {
         const ssize_t n = ::write(fd, p, size_t(left));
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             reason = QStringLiteral("write failed: ") + lastError();
             return false;
         }
@@ -86,8 +85,7 @@ bool moveWithoutReplacing(const QString& from, const QString& to, QString& reaso
         reason = QStringLiteral("target already exists");
         return false;
     }
-    if (QFile::rename(from, to))
-        return true;
+    if (QFile::rename(from, to)) return true;
     reason = QFileInfo::exists(to) ? QStringLiteral("target already exists")
                                    : QStringLiteral("cannot rename temporary file");
     return false;
@@ -126,8 +124,7 @@ bool WriteNewImage(const QImage& image, const QString& path, const char* format,
     const QString target = QFileInfo(path).absoluteFilePath();
     QString temp;
     const int fd = createTemporary(target, temp, reason);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     const QByteArray tempName = QFile::encodeName(temp);
     bool ok = writeAll(fd, data, reason);
     if (ok && ::fsync(fd) != 0) {
@@ -145,9 +142,7 @@ bool WriteNewImage(const QImage& image, const QString& path, const char* format,
         reason = QStringLiteral("close failed: ") + lastError();
         ok = false;
     }
-    if (ok)
-        ok = moveWithoutReplacing(temp, target, reason);
-    if (!ok)
-        ::unlink(tempName.constData());
+    if (ok) ok = moveWithoutReplacing(temp, target, reason);
+    if (!ok) ::unlink(tempName.constData());
     return ok;
 }

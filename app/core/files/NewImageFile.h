@@ -11,7 +11,7 @@
 int WriterQuality(const char* format, int quality);
 
 // Writes image to path in the writer format (JPEG at quality, the others
-// with the writer's defaults). Returns false, with the reason in *reason (may be null), when no file
-// was made; no temporary file stays behind.
+// with the writer's defaults). Returns false, with the reason in *reason (may be null), when no
+// file was made; no temporary file stays behind.
 bool WriteNewImage(const QImage& image, const QString& path, const char* format, int quality,
                    QString* reason);

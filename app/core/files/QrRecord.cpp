@@ -8,9 +8,9 @@
 #include "ImageNaming.h"
 
 QString QrRecordPath(const QString& directory, const QDate& day) {
-    return CImageNaming::joinPath(
-        directory, QStringLiteral("QRCode") + day.toString(QStringLiteral("yyyy-dd-MM")) +
-                       QStringLiteral(".txt"));
+    return CImageNaming::joinPath(directory, QStringLiteral("QRCode") +
+                                                 day.toString(QStringLiteral("yyyy-dd-MM")) +
+                                                 QStringLiteral(".txt"));
 }
 
 bool AppendQrRecord(const QString& directory, const QString& text, const QDateTime& when) {

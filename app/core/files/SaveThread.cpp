@@ -18,8 +18,7 @@ SaveThread::~SaveThread() {
 }
 
 int SaveThread::SetImage(const QImage& image, const QString& path) {
-    if (image.isNull())
-        return -1;
+    if (image.isNull()) return -1;
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     auto* copy = new QImage(rgb.width(), rgb.height(), QImage::Format_RGB888);
     if (rgb.isNull() || copy->isNull()) {
@@ -39,8 +38,7 @@ int SaveThread::SetImage(const QImage& image, const QString& path) {
 }
 
 void SaveThread::run() {
-    if (image_ == nullptr || path_.isEmpty())
-        return;
+    if (image_ == nullptr || path_.isEmpty()) return;
     for (const ImageStep& step : steps_) step(*image_);
     steps_.clear();
     QString reason;

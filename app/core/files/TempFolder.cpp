@@ -12,12 +12,10 @@ QString TempFolder::defaultParent() {
 
 TempFolder TempFolder::setUp(const QString& parent) {
     const QString base = parent.isEmpty() ? defaultParent() : parent;
-    if (!QDir().mkpath(base))
-        return TempFolder();
+    if (!QDir().mkpath(base)) return TempFolder();
     // A new name each time, created with mode 0700; it stays until remove().
     QTemporaryDir made(CImageNaming::joinPath(base, QStringLiteral("vellora-XXXXXX")));
-    if (!made.isValid())
-        return TempFolder();
+    if (!made.isValid()) return TempFolder();
     made.setAutoRemove(false);
     const QString folder = made.path();
     TempFolder t;
@@ -32,7 +30,6 @@ TempFolder TempFolder::setUp(const QString& parent) {
 }
 
 void TempFolder::remove() const {
-    if (folder.isEmpty())
-        return;
+    if (folder.isEmpty()) return;
     QDir(folder).removeRecursively();
 }

@@ -6,13 +6,13 @@
 #include <QString>
 
 struct TempFolder {
-    QString folder;       // empty when it could not be created
-    QString bookFront;    // bf.zetp: left page
-    QString bookBack;     // bb.zetp: right page
-    QString cardFront;    // if.zetp
-    QString cardBack;     // ib.zetp
-    QString cardFace;     // ifc.zetp
-    QString exchange;     // extmp.zetp, scratch file of the side exchange
+    QString folder;     // empty when it could not be created
+    QString bookFront;  // bf.zetp: left page
+    QString bookBack;   // bb.zetp: right page
+    QString cardFront;  // if.zetp
+    QString cardBack;   // ib.zetp
+    QString cardFace;   // ifc.zetp
+    QString exchange;   // extmp.zetp, scratch file of the side exchange
 
     // The system's temporary location, where the folders are made by default.
     static QString defaultParent();

@@ -184,7 +184,8 @@ bool isForeign(const QSettings& ini, const QString& path) {
 
 // The text of a value as the file holds it, for the log.
 QString shownValue(const QVariant& value) {
-    if (value.userType() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
     return value.toString();
 }
 
@@ -239,7 +240,8 @@ void readKeys(const QSettings& ini, AppConfig& config, QStringList& problems) {
         // A text with an unquoted comma reads as a list, "@..." as another
         // type: neither is a value the program wrote. (Values this process
         // wrote itself come back with their own type, an int for a number.)
-        const bool isText = value.userType() != QMetaType::QStringList && value.canConvert<QString>();
+        const bool isText =
+            value.userType() != QMetaType::QStringList && value.canConvert<QString>();
         if (firstStart) {
             config.firstStart = isText && value.toString().toInt() == 1;
         } else if (k.text) {
@@ -248,7 +250,8 @@ void readKeys(const QSettings& ini, AppConfig& config, QStringList& problems) {
                 config.*k.text = text;
             } else {
                 config.*k.text = defaultText(k);
-                problems << QStringLiteral("Settings: %1=%2 cannot be used; the default \"%3\" is used")
+                problems << QStringLiteral(
+                                "Settings: %1=%2 cannot be used; the default \"%3\" is used")
                                 .arg(name, shownValue(value), config.*k.text);
             }
         } else {
@@ -256,7 +259,8 @@ void readKeys(const QSettings& ini, AppConfig& config, QStringList& problems) {
             const int n = isText ? value.toString().trimmed().toInt(&ok) : 0;
             if (!ok) {
                 config.*k.number = defaultNumber(k);
-                problems << QStringLiteral("Settings: %1=%2 is not a number; the default %3 is used")
+                problems << QStringLiteral(
+                                "Settings: %1=%2 is not a number; the default %3 is used")
                                 .arg(name, shownValue(value))
                                 .arg(config.*k.number);
             } else if (!inRange(k.range, n)) {
@@ -290,8 +294,8 @@ void useDefaults(AppConfig& config) {
 
 // A free name beside path for a file that is moved aside.
 QString setAsideName(const QString& path) {
-    const QString base =
-        path + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QString base = path + QStringLiteral(".bad-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString candidate = base;
     for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n) {
         candidate = base + QLatin1Char('-') + QString::number(n);
@@ -307,13 +311,17 @@ const QString kShippedBaseDir = QStringLiteral("~/OutPut/");
 bool setAside(const QString& path, LoadReport& report) {
     const QString target = setAsideName(path);
     if (!QFile::rename(path, target)) {
-        report.problems << QStringLiteral("Settings: %1 holds no settings and cannot be moved aside; the defaults are used")
+        report.problems << QStringLiteral(
+                               "Settings: %1 holds no settings and cannot be moved aside; the "
+                               "defaults are used")
                                .arg(path);
         return false;
     }
     report.setAsidePath = target;
-    report.problems << QStringLiteral("Settings: %1 holds no settings; it is kept as %2 and the defaults are used")
-                           .arg(path, target);
+    report.problems
+        << QStringLiteral(
+               "Settings: %1 holds no settings; it is kept as %2 and the defaults are used")
+               .arg(path, target);
     QFile fresh(path);
     if (!fresh.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
     fresh.close();
@@ -333,7 +341,8 @@ QString defaultPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Vellora.ini");
 }
 
-int load(AppConfig& config, const QString& path, const OutputFolderFallbacks& fallbacks, LoadReport* report) {
+int load(AppConfig& config, const QString& path, const OutputFolderFallbacks& fallbacks,
+         LoadReport* report) {
     if (!QFileInfo(path).isFile()) return FileMissing;
     LoadReport scratch;
     LoadReport& found = report ? *report : scratch;
@@ -347,12 +356,15 @@ int load(AppConfig& config, const QString& path, const OutputFolderFallbacks& fa
         if (!foreign) {
             readKeys(ini, config, found.problems);
             if (ini.status() == QSettings::FormatError) {
-                found.problems << QStringLiteral("Settings: %1 has lines that are not settings; they are ignored")
-                                      .arg(path);
+                found.problems
+                    << QStringLiteral(
+                           "Settings: %1 has lines that are not settings; they are ignored")
+                           .arg(path);
             }
             const QVariant viceIds = ini.value(kViceIdsKey);
             if (viceIds.isValid()) config.viceIds = viceIds.toStringList().join(QLatin1Char(','));
-            config.extendedModeBar = ini.value(kExtendedModeBarKey).toString() == QLatin1String("1");
+            config.extendedModeBar =
+                ini.value(kExtendedModeBarKey).toString() == QLatin1String("1");
         }
     }
     int result = Ok;

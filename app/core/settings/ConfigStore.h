@@ -42,7 +42,8 @@ QString defaultPath();
 // a foreign file could not be moved aside: the defaults are used and the file
 // stays as it was).
 int load(AppConfig& config, const QString& path = defaultPath(),
-         const OutputFolderFallbacks& fallbacks = OutputFolderFallbacks(), LoadReport* report = nullptr);
+         const OutputFolderFallbacks& fallbacks = OutputFolderFallbacks(),
+         LoadReport* report = nullptr);
 
 // Writes every stored key, the first-start flag last. An output folder that
 // the file holds as "~/..." stays so while it names the same folder. Never

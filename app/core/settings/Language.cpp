@@ -41,12 +41,12 @@ QString qtTranslationName(const QString& value) {
         const char* value;
         const char* locale;
     } kTable[] = {
-        {"French", "fr"},   {"TrdChina", "zh_TW"}, {"German", "de"},
-        {"Spanish", "es"},  {"Italian", "it"},     {"Japanese", "ja"},
-        {"Russian", "ru"},  {"SChina", "zh_CN"},
+        {"French", "fr"},  {"TrdChina", "zh_TW"}, {"German", "de"},  {"Spanish", "es"},
+        {"Italian", "it"}, {"Japanese", "ja"},    {"Russian", "ru"}, {"SChina", "zh_CN"},
     };
     for (const auto& row : kTable) {
-        if (value == QLatin1String(row.value)) return QStringLiteral("qtbase_") + QLatin1String(row.locale);
+        if (value == QLatin1String(row.value))
+            return QStringLiteral("qtbase_") + QLatin1String(row.locale);
     }
     return QString();
 }
@@ -54,8 +54,8 @@ QString qtTranslationName(const QString& value) {
 bool loadQtTranslation(QTranslator& translator, const QString& value, const QString& folder) {
     const QString name = qtTranslationName(value);
     if (name.isEmpty()) return false;
-    return translator.load(name, folder.isEmpty() ? QLibraryInfo::location(QLibraryInfo::TranslationsPath)
-                                                  : folder);
+    return translator.load(
+        name, folder.isEmpty() ? QLibraryInfo::location(QLibraryInfo::TranslationsPath) : folder);
 }
 
 InstalledTranslations::InstalledTranslations(const QString& programDir, const QString& value,

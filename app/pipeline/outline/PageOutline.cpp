@@ -362,10 +362,9 @@ std::vector<cv::Mat> grownRegions(const cv::Mat& small, const cv::Mat& mask, con
         // it runs on the region's box with that margin, not the whole frame.
         const cv::Rect box = cv::boundingRect(region);
         if (box.empty()) continue;
-        const cv::Rect roi =
-            cv::Rect(box.x - open - 2, box.y - open - 2, box.width + 2 * open + 4,
-                     box.height + 2 * open + 4) &
-            whole;
+        const cv::Rect roi = cv::Rect(box.x - open - 2, box.y - open - 2, box.width + 2 * open + 4,
+                                      box.height + 2 * open + 4) &
+                             whole;
         cv::Mat part = region(roi).clone();
         // The watershed's own boundary pixels belong to neither side; thin
         // things that the flood joined to the region go again.
@@ -656,9 +655,8 @@ void joinTouching(std::vector<cv::Mat>& regions) {
             // Only where the two boxes, each grown by the reach, overlap.
             const cv::Rect common = boxes[i] & boxes[j] & whole;
             if (common.empty() || root(i) == root(j)) continue;
-            const cv::Rect reach = cv::Rect(common.x - 2, common.y - 2, common.width + 4,
-                                            common.height + 4) &
-                                   whole;
+            const cv::Rect reach =
+                cv::Rect(common.x - 2, common.y - 2, common.width + 4, common.height + 4) & whole;
             cv::Mat grown;
             cv::dilate(regions[i](reach), grown, cross);
             if (cv::countNonZero(grown & regions[j](reach)) > 0) group[root(j)] = root(i);

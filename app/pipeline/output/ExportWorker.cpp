@@ -80,7 +80,8 @@ void ExportWorker::prepareJpegs() {
         QString path = stamped;
         QFile file(path);
         for (int n = 1; !file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && n < 1000; ++n) {
-            path = stamped.chopped(4) + QLatin1Char('_') + QString::number(n) + QStringLiteral(".jpg");
+            path =
+                stamped.chopped(4) + QLatin1Char('_') + QString::number(n) + QStringLiteral(".jpg");
             file.setFileName(path);
         }
         {
@@ -88,12 +89,15 @@ void ExportWorker::prepareJpegs() {
             const QImage image = TurnedLeft(reader.read(), quarterTurns(i));
             bool written = false;
             if (image.isNull()) {
-                qCDebug(lcExport) << "Can not read image:" << request_.files.at(i) << reader.errorString();
+                qCDebug(lcExport) << "Can not read image:" << request_.files.at(i)
+                                  << reader.errorString();
             } else if (file.isOpen()) {
                 QImageWriter writer(&file, "JPG");
                 writer.setQuality(80);
                 written = writer.write(image) && file.flush();
-                if (!written) qCDebug(lcExport) << "Can not write temporary JPEG:" << path << writer.errorString();
+                if (!written)
+                    qCDebug(lcExport)
+                        << "Can not write temporary JPEG:" << path << writer.errorString();
             }
             file.close();
             // No half-written or empty file stands in for an image.

@@ -12,13 +12,13 @@
 #include <QThread>
 
 struct ExportRequest {
-    int mode = 0;        // 0 PDF, 1 Word
-    QStringList files;   // the images, in page order
+    int mode = 0;             // 0 PDF, 1 Word
+    QStringList files;        // the images, in page order
     QList<int> quarterTurns;  // per image: quarter turns to the left (absent: 0)
-    QString outputPath;  // the document to write
-    QString tempFolder;  // where a PDF export puts its temporary JPEG files
-    QString libraryDir;  // where the converters are (empty: program directory)
-    QDateTime started;   // names the temporary JPEG files
+    QString outputPath;       // the document to write
+    QString tempFolder;       // where a PDF export puts its temporary JPEG files
+    QString libraryDir;       // where the converters are (empty: program directory)
+    QDateTime started;        // names the temporary JPEG files
 };
 
 struct ExportOutcome {

@@ -70,16 +70,18 @@ QString writeCopy(const QString& source, const QString& folder, const Clock& clo
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return QString();
     const QImage picture = readPicture(source);
     if (picture.isNull()) return QString();
-    const QImage reduced =
-        picture.scaled(picture.width() / 4, picture.height() / 4, Qt::KeepAspectRatio, Qt::FastTransformation);
+    const QImage reduced = picture.scaled(picture.width() / 4, picture.height() / 4,
+                                          Qt::KeepAspectRatio, Qt::FastTransformation);
     if (reduced.isNull()) return QString();
     const QByteArray bytes = tiffBytes(reduced);
     if (bytes.isEmpty()) return QString();
 
-    const QString stem = QDir(folder).filePath(stampFor(clock ? clock() : QDateTime::currentDateTime()));
+    const QString stem =
+        QDir(folder).filePath(stampFor(clock ? clock() : QDateTime::currentDateTime()));
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-        const QString path =
-            stem + (attempt == 0 ? QString() : QStringLiteral("_%1").arg(attempt)) + QStringLiteral(".tif");
+        const QString path = stem +
+                             (attempt == 0 ? QString() : QStringLiteral("_%1").arg(attempt)) +
+                             QStringLiteral(".tif");
         bool taken = false;
         if (writeNewFile(path, bytes, taken)) return path;
         if (!taken) return QString();
@@ -92,8 +94,8 @@ QString base64PathText(const QString& path) {
 }
 
 QString pathFromBase64Text(const QString& text) {
-    const auto decoded =
-        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(
+        text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return QString();
     return QString::fromLocal8Bit(*decoded);
 }
@@ -103,7 +105,8 @@ QStringList arguments(const QStringList& copies, const QStringList& originals) {
     for (int i = 0; i < copies.size(); ++i) {
         if (copies[i].isEmpty()) continue;
         args << base64PathText(copies[i]);
-        if (i < originals.size() && !originals[i].isEmpty()) args << sourceFlag() << base64PathText(originals[i]);
+        if (i < originals.size() && !originals[i].isEmpty())
+            args << sourceFlag() << base64PathText(originals[i]);
     }
     return args;
 }

@@ -51,6 +51,8 @@ QString pathFromBase64Text(const QString& text);
 QStringList arguments(const QStringList& copies, const QStringList& originals);
 
 // The flag before an original's Base64 path text.
-inline QString sourceFlag() { return QStringLiteral("--source"); }
+inline QString sourceFlag() {
+    return QStringLiteral("--source");
+}
 
 }  // namespace OcrHandOff

@@ -36,8 +36,7 @@ public:
                 [this, watcher, generation, delivery, done = std::move(done)] {
                     const Result result = watcher->result();
                     watcher->deleteLater();
-                    const bool wanted =
-                        delivery == Delivery::Always || generation == generation_;
+                    const bool wanted = delivery == Delivery::Always || generation == generation_;
                     if (wanted && done) done(result);
                     finishOne();
                 });

@@ -17,20 +17,21 @@ namespace {
 // result may share the image's pixels; it lives no longer than the call.
 cv::Mat frameForFinder(const QImage& image) {
     switch (image.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        // B, G, R, A in memory on the little-endian machines the program runs on.
-        return cv::Mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
-                       size_t(image.bytesPerLine()));
-    case QImage::Format_Grayscale8:
-        return cv::Mat(image.height(), image.width(), CV_8UC1, const_cast<uchar*>(image.constBits()),
-                       size_t(image.bytesPerLine()));
-    default:
-        break;
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+            // B, G, R, A in memory on the little-endian machines the program runs on.
+            return cv::Mat(image.height(), image.width(), CV_8UC4,
+                           const_cast<uchar*>(image.constBits()), size_t(image.bytesPerLine()));
+        case QImage::Format_Grayscale8:
+            return cv::Mat(image.height(), image.width(), CV_8UC1,
+                           const_cast<uchar*>(image.constBits()), size_t(image.bytesPerLine()));
+        default:
+            break;
     }
-    const QImage rgb =
-        image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
+    const QImage rgb = image.format() == QImage::Format_RGB888
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB888);
     const cv::Mat view(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
                        size_t(rgb.bytesPerLine()));
     cv::Mat bgr;
@@ -105,8 +106,8 @@ FrameOutline FindFrameOutline(CImageProcess& process, const QImage& frame, Outli
     outline::LibraryOutline library;
     CornerQuad librarySlots{};
     if (book) {
-        library.status =
-            process.DetectBookCorners(frame, result.leftPage, result.rightPage, &result.bookThreshold);
+        library.status = process.DetectBookCorners(frame, result.leftPage, result.rightPage,
+                                                   &result.bookThreshold);
         if (library.status > 0)
             library.corners = outline::BookQuadFromPages(result.leftPage.q, result.rightPage.q);
     } else {
@@ -116,7 +117,8 @@ FrameOutline FindFrameOutline(CImageProcess& process, const QImage& frame, Outli
     }
     result.libraryStatus = library.status;
 
-    const outline::OutlineKind kind = book ? outline::OutlineKind::Book : outline::OutlineKind::Document;
+    const outline::OutlineKind kind =
+        book ? outline::OutlineKind::Book : outline::OutlineKind::Document;
     const cv::Mat pixels = frameForFinder(frame);
     outline::PageOutline second = outline::FindPageOutline(pixels, kind);
     if (book && second.found && !bookFitsTheFrame(second.corners, frame.size())) second = {};
@@ -142,7 +144,8 @@ QImage BookFrameForSplit(const QImage& frame, const outline::Quad& corners, int*
     *threshold = kLeastThreshold;
     QImage masked = frame.convertToFormat(QImage::Format_RGB888);
     if (masked.isNull()) return masked;
-    cv::Mat view(masked.height(), masked.width(), CV_8UC3, masked.bits(), size_t(masked.bytesPerLine()));
+    cv::Mat view(masked.height(), masked.width(), CV_8UC3, masked.bits(),
+                 size_t(masked.bytesPerLine()));
 
     const cv::Point2f centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
     const double margin = kBookMarginPerMille * masked.width() / 1000.0;

@@ -44,11 +44,13 @@ CornerQuad DocumentSlotsFromCorners(const vellora::outline::Quad& corners);
 // An open book's outer corners as the book finder's two page quads, the
 // gutter running from the middle of the top side to the middle of the bottom
 // side.
-void BookPagesFromCorners(const vellora::outline::Quad& corners, CornerQuad* left, CornerQuad* right);
+void BookPagesFromCorners(const vellora::outline::Quad& corners, CornerQuad* left,
+                          CornerQuad* right);
 
 // The frame a split along the second finder's book outline gets, and the
 // page-mask threshold that goes with it. The split trims each page to the
 // largest blob brighter than the threshold; on a light desk that blob is the
 // desk as well, so everything outside the outline (widened by a few pixels)
 // is painted black, and the threshold lies well below the pages' own grey.
-QImage BookFrameForSplit(const QImage& frame, const vellora::outline::Quad& corners, int* threshold);
+QImage BookFrameForSplit(const QImage& frame, const vellora::outline::Quad& corners,
+                         int* threshold);

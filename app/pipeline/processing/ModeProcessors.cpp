@@ -51,20 +51,20 @@ QImage MakeDocumentImage(CImageProcess& process, const QImage& frame, DocumentIm
                          int angle) {
     QImage result;
     switch (kind) {
-    case DocumentImage::Original:
-        result = frame;
-        break;
-    case DocumentImage::Cut:
-        result = cutDocument(process, frame, false);
-        break;
-    case DocumentImage::Enhanced:
-        result = cutDocument(process, frame, true);
-        break;
-    case DocumentImage::Grey: {
-        const QImage cut = cutDocument(process, frame, false);
-        if (!cut.isNull()) result = CImageProcess::ToGrey(cut);
-        break;
-    }
+        case DocumentImage::Original:
+            result = frame;
+            break;
+        case DocumentImage::Cut:
+            result = cutDocument(process, frame, false);
+            break;
+        case DocumentImage::Enhanced:
+            result = cutDocument(process, frame, true);
+            break;
+        case DocumentImage::Grey: {
+            const QImage cut = cutDocument(process, frame, false);
+            if (!cut.isNull()) result = CImageProcess::ToGrey(cut);
+            break;
+        }
     }
     return TurnedImage(result, angle);
 }
@@ -91,7 +91,8 @@ SheetResult MakeSheet(CImageProcess& process, CQRCodeProcess& reader, const QIma
     SheetResult result;
     result.sheet = cutDocument(process, frame, options.optimise);
     if (result.sheet.isNull()) return result;
-    reader.SetReaders(options.secondReader ? CQRCodeProcess::ZbarAndZxing : CQRCodeProcess::ZbarOnly);
+    reader.SetReaders(options.secondReader ? CQRCodeProcess::ZbarAndZxing
+                                           : CQRCodeProcess::ZbarOnly);
     result.codes = reader.Decode(result.sheet);
     return result;
 }
@@ -112,8 +113,8 @@ BookResult MakeBookPages(CImageProcess& process, const QImage& frame, const Book
     }
     int threshold = 0;
     const QImage book = BookFrameForSplit(frame, outline.corners, &threshold);
-    result.status = process.SplitBookAlong(book, outline.leftPage, outline.rightPage, threshold,
-                                           options.flatten, options.blackWhite, &result.left,
-                                           &result.right);
+    result.status =
+        process.SplitBookAlong(book, outline.leftPage, outline.rightPage, threshold,
+                               options.flatten, options.blackWhite, &result.left, &result.right);
     return result;
 }

@@ -27,18 +27,15 @@ bool CaptureSaver::taken(const QString& path) const {
 
 bool CaptureSaver::folderReady() {
     QString reason;
-    if (EnsureOutputFolder(*config_, &reason))
-        return true;
+    if (EnsureOutputFolder(*config_, &reason)) return true;
     qCDebug(lcSaving) << "Output folder not usable:" << config_->baseDir << reason;
     emit failed(config_->baseDir, reason);
     return false;
 }
 
 QString CaptureSaver::SaveCapture(const QImage& image) {
-    if (image.isNull() || config_ == nullptr)
-        return QString();
-    if (!folderReady())
-        return QString();
+    if (image.isNull() || config_ == nullptr) return QString();
+    if (!folderReady()) return QString();
     naming_.takeSettings(*config_);
     const QString path = naming_.NextName(config_->baseDir, config_->imageType);
     qCDebug(lcSaving) << path;
@@ -48,10 +45,8 @@ QString CaptureSaver::SaveCapture(const QImage& image) {
 }
 
 QString CaptureSaver::SaveNamed(const QImage& image, const QString& name) {
-    if (image.isNull() || config_ == nullptr)
-        return QString();
-    if (!folderReady())
-        return QString();
+    if (image.isNull() || config_ == nullptr) return QString();
+    if (!folderReady()) return QString();
     const QString ext = CImageNaming::extensionFor(config_->imageType);
     // A long text is cut so that the name with its suffix and extension is
     // one the file system takes.
@@ -60,21 +55,22 @@ QString CaptureSaver::SaveNamed(const QImage& image, const QString& name) {
     };
     const QString path = FirstFreeName(
         0, std::numeric_limits<int>::max(),
-        [&](int n) { return candidate(n == 0 ? ext : QLatin1Char('_') + QString::number(n) + ext); },
+        [&](int n) {
+            return candidate(n == 0 ? ext : QLatin1Char('_') + QString::number(n) + ext);
+        },
         [this](const QString& p) { return taken(p); });
     qCDebug(lcSaving) << path;
     return startWrite(image, path);
 }
 
 QPair<QString, QString> CaptureSaver::SavePagePair(const QImage& left, const QImage& right) {
-    if (left.isNull() || right.isNull() || config_ == nullptr)
-        return {};
-    if (!folderReady())
-        return {};
+    if (left.isNull() || right.isNull() || config_ == nullptr) return {};
+    if (!folderReady()) return {};
     naming_.takeSettings(*config_);
     // The pair's number is used again by the next capture only if neither page
     // exists or is being written.
-    const QPair<QString, QString> paths = naming_.NextPagePair(config_->baseDir, config_->imageType);
+    const QPair<QString, QString> paths =
+        naming_.NextPagePair(config_->baseDir, config_->imageType);
     qCDebug(lcSaving) << paths.first;
     qCDebug(lcSaving) << paths.second;
     // The right page is written after the left one, so they are reported in
@@ -87,7 +83,8 @@ QPair<QString, QString> CaptureSaver::SavePagePair(const QImage& left, const QIm
         second->start();
     }
     if (first != nullptr) first->start();
-    return {first != nullptr ? paths.first : QString(), second != nullptr ? paths.second : QString()};
+    return {first != nullptr ? paths.first : QString(),
+            second != nullptr ? paths.second : QString()};
 }
 
 bool CaptureSaver::CopyOutput(const QString& source, const QString& path, QString* reason) {
@@ -122,7 +119,8 @@ QString CaptureSaver::startWrite(const QImage& image, const QString& path) {
     return path;
 }
 
-SaveThread* CaptureSaver::prepareWrite(const QImage& image, const QString& path, bool mark, int quality) {
+SaveThread* CaptureSaver::prepareWrite(const QImage& image, const QString& path, bool mark,
+                                       int quality) {
     QList<ImageStep> steps;
     for (const StepHook* hook : {&enlargement_, mark ? &marker_ : nullptr, &overlay_}) {
         if (hook == nullptr || !*hook) continue;
@@ -141,14 +139,19 @@ SaveThread* CaptureSaver::prepareWrite(const QImage& image, const QString& path,
     // The signals come from the worker thread; queued onto this object's
     // thread, so saved/failed are always emitted on the GUI thread, and
     // before the thread is counted as done.
-    connect(thread, &SaveThread::Signal_Finished, this, [this](QString p) { emit saved(p); },
-            Qt::QueuedConnection);
-    connect(thread, &SaveThread::Signal_Failed, this, [this](QString p, QString reason) { emit failed(p, reason); },
-            Qt::QueuedConnection);
-    connect(thread, &QThread::finished, this, [this, path] {
-        writing_.remove(path);
-        --pending_;
-    }, Qt::QueuedConnection);
+    connect(
+        thread, &SaveThread::Signal_Finished, this, [this](QString p) { emit saved(p); },
+        Qt::QueuedConnection);
+    connect(
+        thread, &SaveThread::Signal_Failed, this,
+        [this](QString p, QString reason) { emit failed(p, reason); }, Qt::QueuedConnection);
+    connect(
+        thread, &QThread::finished, this,
+        [this, path] {
+            writing_.remove(path);
+            --pending_;
+        },
+        Qt::QueuedConnection);
     writing_.insert(path);
     ++pending_;
     return thread;

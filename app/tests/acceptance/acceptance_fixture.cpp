@@ -30,14 +30,16 @@ void AcceptanceTest::useDemoCamera(const QString& scene, const QString& faults) 
     camera.faults = faults.toStdString();
     manifest_ = QString::fromStdString(cameraDir_.file("manifest.yml"));
     // Replaced in one step: the library re-reads it at every device listing.
-    ASSERT_TRUE(vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera", manifest_.toStdString(), camera));
+    ASSERT_TRUE(vellora::demo::writeManifest(VELLORA_DIST_DIR "/demo/camera",
+                                             manifest_.toStdString(), camera));
     qputenv("ZELK_CAMCTL_VIRTUAL", manifest_.toUtf8());
 }
 
 std::unique_ptr<MainWindow> AcceptanceTest::startOn(Tab tab) {
     auto window = start();
-    EXPECT_TRUE(waitFor([&] { return window->previewRunning() && !window->camera()->LastFrame().isNull(); },
-                        10000));
+    EXPECT_TRUE(
+        waitFor([&] { return window->previewRunning() && !window->camera()->LastFrame().isNull(); },
+                10000));
     bar_ = window->modeBar();
     countCaptures(*window);
     if (tab != DocTab) clickTab(*window, tab);
@@ -80,12 +82,14 @@ int greyDeviation(const QImage& image) {
 
 double meanDifference(const QImage& a, const QImage& b) {
     const auto small = [](const QImage& image) {
-        return image.scaledToWidth(160, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
+        return image.scaledToWidth(160, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_Grayscale8);
     };
     const QImage x = small(a), y = small(b);
     if (x.size() != y.size() || x.isNull()) return 255.0;
     double sum = 0;
     for (int r = 0; r < x.height(); ++r)
-        for (int c = 0; c < x.width(); ++c) sum += std::abs(int(x.constScanLine(r)[c]) - int(y.constScanLine(r)[c]));
+        for (int c = 0; c < x.width(); ++c)
+            sum += std::abs(int(x.constScanLine(r)[c]) - int(y.constScanLine(r)[c]));
     return sum / (x.width() * x.height());
 }

@@ -18,7 +18,9 @@
 
 namespace {
 
-QLabel* helpLine(MainWindow& window) { return window.findChild<QLabel*>("pLbl_HelpTips"); }
+QLabel* helpLine(MainWindow& window) {
+    return window.findChild<QLabel*>("pLbl_HelpTips");
+}
 
 }  // namespace
 
@@ -37,7 +39,8 @@ TEST_F(AcceptanceTest, UnpluggedCameraIsReportedAndComesBackWhenPluggedIn) {
     CCamLabel* label = window->preview()->label();
     EXPECT_TRUE(label->isVisible());
     EXPECT_TRUE(label->text().contains("disconnected")) << label->text().toStdString();
-    EXPECT_TRUE(helpLine(*window)->text().contains("disconnected")) << helpLine(*window)->text().toStdString();
+    EXPECT_TRUE(helpLine(*window)->text().contains("disconnected"))
+        << helpLine(*window)->text().toStdString();
     EXPECT_EQ(window->settingsZone()->pBtn_OpenDevice->text(), "Open");
     // Space with no camera takes nothing and breaks nothing.
     QTest::keyClick(window.get(), Qt::Key_Space);
@@ -64,18 +67,21 @@ TEST_F(AcceptanceTest, OutputFolderRemovedDuringSavesIsReportedAndMadeAgain) {
     // The folder disappears between naming a capture and writing it: each
     // write must fail, be reported, and leave nothing behind.
     QStringList named;
-    const auto connection = QObject::connect(bar_, &CPreConfigBar::sendFileNameAndImg, [&](QString path, QImage*) {
-        named << path;
-        QDir(outputFolder()).removeRecursively();
-    });
+    const auto connection =
+        QObject::connect(bar_, &CPreConfigBar::sendFileNameAndImg, [&](QString path, QImage*) {
+            named << path;
+            QDir(outputFolder()).removeRecursively();
+        });
     QStringList failed;
-    QObject::connect(bar_, &CPreConfigBar::saveFailed, [&](QString path, QString) { failed << path; });
+    QObject::connect(bar_, &CPreConfigBar::saveFailed,
+                     [&](QString path, QString) { failed << path; });
     for (int i = 0; i < 3; ++i) capture(*window);
     ASSERT_TRUE(waitFor([&] { return failed.size() == 3; }, 10000)) << failed.size();
     EXPECT_EQ(failed, named);
     EXPECT_TRUE(saved_.isEmpty());
     for (const QString& path : named) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
-    EXPECT_TRUE(helpLine(*window)->text().startsWith("Could not save")) << helpLine(*window)->text().toStdString();
+    EXPECT_TRUE(helpLine(*window)->text().startsWith("Could not save"))
+        << helpLine(*window)->text().toStdString();
 
     // Without interference the next capture makes the folder again.
     QObject::disconnect(connection);

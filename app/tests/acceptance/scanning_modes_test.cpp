@@ -22,7 +22,8 @@ namespace {
 
 // Aspect of the longer side to the shorter one.
 double aspect(const QImage& image) {
-    return double(std::max(image.width(), image.height())) / std::min(image.width(), image.height());
+    return double(std::max(image.width(), image.height())) /
+           std::min(image.width(), image.height());
 }
 
 QStringList lines(const QString& path) {
@@ -179,7 +180,9 @@ TEST_F(AcceptanceTest, SheetIsNamedByItsCodesAndRecorded) {
     useDemoCamera(demoScene("4-qr-sheet.png"));
     vellora::scenes::SheetOptions options;
     options.jpegQuality = 0;
-    const auto drawn = vellora::scenes::drawQrSheet(cv::Size(3264, 2448), vellora::scenes::kDemoSheetSeed, options).codes;
+    const auto drawn =
+        vellora::scenes::drawQrSheet(cv::Size(3264, 2448), vellora::scenes::kDemoSheetSeed, options)
+            .codes;
     ASSERT_FALSE(drawn.empty());
 
     auto window = startOn(SheetTab);
@@ -197,9 +200,12 @@ TEST_F(AcceptanceTest, SheetIsNamedByItsCodesAndRecorded) {
     EXPECT_EQ(read, expected);
 
     const QString name = QFileInfo(saved_[0]).completeBaseName();
-    for (const QString& code : expected) EXPECT_TRUE(name.contains(SanitizeName(code))) << name.toStdString();
-    const QString record = outputFolder() + "/QRCode" + QDate::currentDate().toString("yyyy-dd-MM") + ".txt";
+    for (const QString& code : expected)
+        EXPECT_TRUE(name.contains(SanitizeName(code))) << name.toStdString();
+    const QString record =
+        outputFolder() + "/QRCode" + QDate::currentDate().toString("yyyy-dd-MM") + ".txt";
     const QString recorded = lines(record).join('\n');
-    for (const QString& code : expected) EXPECT_TRUE(recorded.contains(code)) << recorded.toStdString();
+    for (const QString& code : expected)
+        EXPECT_TRUE(recorded.contains(code)) << recorded.toStdString();
     EXPECT_FALSE(QImage(saved_[0]).isNull());
 }

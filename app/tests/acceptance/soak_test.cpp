@@ -30,7 +30,8 @@ double residentMiB() {
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return -1;
 }
 
@@ -39,9 +40,8 @@ class StallWatch {
 public:
     StallWatch() {
         clock_.start();
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.restart());
-        });
+        QObject::connect(&timer_, &QTimer::timeout,
+                         [this] { longest_ = std::max(longest_, clock_.restart()); });
         timer_.start(10);
     }
     qint64 takeLongest() {
@@ -76,17 +76,19 @@ TEST_F(AcceptanceTest, SoakManyDocumentCapturesLoseNoFileAndLevelOffInMemory) {
         QComboBox* sizes = window->settingsZone()->pCombo_Resolution;
         ASSERT_GE(sizes->findText(resolution), 0) << resolution.toStdString();
         sizes->setCurrentText(resolution);
-        ASSERT_TRUE(waitFor([&] {
-            return window->previewRunning() &&
-                   window->camera()->LastFrame().width() == resolution.section('*', 0, 0).toInt();
-        }, 10000));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return window->previewRunning() && window->camera()->LastFrame().width() ==
+                                                       resolution.section('*', 0, 0).toInt();
+            },
+            10000));
     }
     const QSize frame = window->camera()->LastFrame().size();
     setBox(bar_->pChk_DocSaveDirectly, true);
     QTest::mouseClick(bar_->pTile_DocCut, Qt::LeftButton);
 
-    std::printf("soak: %d captures at %d x %d, cut document saved directly\n", captures, frame.width(),
-                frame.height());
+    std::printf("soak: %d captures at %d x %d, cut document saved directly\n", captures,
+                frame.width(), frame.height());
     std::printf("%8s %12s %18s %14s\n", "captures", "RSS MiB", "longest stall ms", "seconds");
     StallWatch stalls;
     QElapsedTimer clock;
@@ -107,14 +109,16 @@ TEST_F(AcceptanceTest, SoakManyDocumentCapturesLoseNoFileAndLevelOffInMemory) {
         }
     }
     longestStall = std::max(longestStall, stalls.takeLongest());
-    std::printf("growth after capture 50: %.1f MiB (bound %.0f); longest GUI-thread stall %lld ms\n",
-                last - atFifty, kGrowthBoundMiB, static_cast<long long>(longestStall));
+    std::printf(
+        "growth after capture 50: %.1f MiB (bound %.0f); longest GUI-thread stall %lld ms\n",
+        last - atFifty, kGrowthBoundMiB, static_cast<long long>(longestStall));
     RecordProperty("longest_stall_ms", static_cast<int>(longestStall));
     RecordProperty("rss_growth_kib", static_cast<int>((last - atFifty) * 1024));
 
     // No file lost, none written twice, each complete.
     EXPECT_EQ(QSet<QString>(saved_.begin(), saved_.end()).size(), captures);
     EXPECT_EQ(outputFiles().size(), captures);
-    for (int i = 0; i < captures; i += 50) EXPECT_FALSE(savedImage(i).isNull()) << saved_[i].toStdString();
+    for (int i = 0; i < captures; i += 50)
+        EXPECT_FALSE(savedImage(i).isNull()) << saved_[i].toStdString();
     EXPECT_LE(last - atFifty, kGrowthBoundMiB);
 }

@@ -6,8 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -51,7 +51,8 @@ int pdfPages(const QString& pdf) {
 // Pixels of the area that differ from the same area of another picture by
 // more than 40 in a channel.
 int changedPixels(const QImage& a, const QImage& b, QRect area) {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    const QImage x = a.convertToFormat(QImage::Format_RGB32),
+                 y = b.convertToFormat(QImage::Format_RGB32);
     int changed = 0;
     for (int r = area.top(); r <= area.bottom(); r += 2)
         for (int c = area.left(); c <= area.right(); c += 2) {
@@ -77,7 +78,8 @@ protected:
     }
     void showSettingsTab(MainWindow& window, int index) {
         QTabWidget* tabs = window.settingsZone()->pTabWidget;
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                          tabs->tabBar()->tabRect(index).center());
         ASSERT_EQ(tabs->currentIndex(), index);
     }
     // Captures `count` originals and selects all of them in the image list.
@@ -112,7 +114,7 @@ TEST_F(WorkflowTest, EachWatermarkKindMarksTheSavedImage) {
     picture.fill(QColor(0, 200, 0));
     ASSERT_TRUE(picture.save(mark));
     setStored([](AppConfig& config) {
-        config.imageType = 2;  // PNG: what was drawn comes back exactly
+        config.imageType = 2;   // PNG: what was drawn comes back exactly
         config.wmPosition = 5;  // centred
         config.wmOpacity = 100;
         config.wmFontSize = 120;
@@ -162,7 +164,8 @@ TEST_F(WorkflowTest, EachWatermarkKindMarksTheSavedImage) {
         const QImage marked = savedImage(before);
         ASSERT_EQ(marked.size(), plain.size());
         // Marked in the middle, the corners as they were.
-        const QRect middle(plain.width() / 4, plain.height() / 4, plain.width() / 2, plain.height() / 2);
+        const QRect middle(plain.width() / 4, plain.height() / 4, plain.width() / 2,
+                           plain.height() / 2);
         EXPECT_GT(changedPixels(marked, plain, middle), 200);
         EXPECT_EQ(changedPixels(marked, plain, QRect(0, 0, 100, 100)), 0);
         if (k.button == zone->pBtn_WaterMarkType_Pic) {
@@ -201,7 +204,8 @@ TEST_F(WorkflowTest, ImageListCopiesPrintsExportsAndDeletes) {
     EXPECT_EQ(pdfPages(printed), 3);
 
     // PDF and Word: the export dialog with the selection, its one button.
-    for (QPushButton* button : {again->imageList()->pdfButton(), again->imageList()->wordButton()}) {
+    for (QPushButton* button :
+         {again->imageList()->pdfButton(), again->imageList()->wordButton()}) {
         QTest::mouseClick(button, Qt::LeftButton);
         auto dialogs = again->findChildren<Dialog_ImagesOutPut*>();
         ASSERT_FALSE(dialogs.isEmpty());
@@ -253,7 +257,8 @@ TEST_F(WorkflowTest, OcrHandsTheSelectionToTessmarWhichReadsIt) {
     // The OCR program itself, run with those arguments (without its window).
     const QString texts = temp_.filePath("texts");
     QByteArray output;
-    ASSERT_EQ(runTool(program, arguments + QStringList{"--text-dir", texts}, &output), 0) << output.constData();
+    ASSERT_EQ(runTool(program, arguments + QStringList{"--text-dir", texts}, &output), 0)
+        << output.constData();
     EXPECT_EQ(QDir(texts).entryList({"*.txt"}, QDir::Files).size(), 2) << output.constData();
     // The captures themselves are untouched.
     for (const QString& path : files) EXPECT_FALSE(QImage(path).isNull());
@@ -287,7 +292,8 @@ TEST_F(WorkflowTest, ChosenLanguageRestartsTheProgramSpeakingIt) {
     useDemoCamera(demoScene("1-page-on-desk.png"));
     {
         auto window = startOn(DocTab);
-        QTest::mouseClick(window->titleBar()->findChild<QPushButton*>("pBtn_Languages"), Qt::LeftButton);
+        QTest::mouseClick(window->titleBar()->findChild<QPushButton*>("pBtn_Languages"),
+                          Qt::LeftButton);
         QAction* german = nullptr;
         for (QAction* action : window->languageMenu()->actions())
             if (action->text() == QString::fromUtf8("Deutsch")) german = action;
@@ -301,7 +307,8 @@ TEST_F(WorkflowTest, ChosenLanguageRestartsTheProgramSpeakingIt) {
     }
     // The new copy starts with the stored language.
     QTranslator translator;
-    ASSERT_TRUE(translator.load(Language::translationPath(VELLORA_DIST_DIR, Language::storedValue())));
+    ASSERT_TRUE(
+        translator.load(Language::translationPath(VELLORA_DIST_DIR, Language::storedValue())));
     QCoreApplication::installTranslator(&translator);
     {
         auto window = startOn(DocTab);
@@ -328,7 +335,8 @@ TEST_F(WorkflowTest, FirstStartShowsTheGuideOverTheWindowOnce) {
         const QPoint windowCentre = window->frameGeometry().center();
         const QPoint guideCentre = guide->frameGeometry().center();
         EXPECT_LE((windowCentre - guideCentre).manhattanLength(), 4)
-            << guideCentre.x() << "," << guideCentre.y() << " vs " << windowCentre.x() << "," << windowCentre.y();
+            << guideCentre.x() << "," << guideCentre.y() << " vs " << windowCentre.x() << ","
+            << windowCentre.y();
         // A click turns each page; the last closes the guide.
         QPointer<Dialog_Navigate> alive(guide);
         for (int click = 0; click < 4 && alive; ++click) QTest::mouseClick(guide, Qt::LeftButton);

@@ -44,8 +44,10 @@ constexpr int kExportWord = 1;
 ImageListController::ImageListController(ImageList* list, Services services, QObject* parent)
     : QObject(parent), list_(list), services_(std::move(services)) {
     connect(list_->selectAllButton(), &QPushButton::pressed, this, &ImageListController::selectAll);
-    connect(list_->unselectButton(), &QPushButton::pressed, this, &ImageListController::unselectAll);
-    connect(list_->deleteButton(), &QPushButton::pressed, this, &ImageListController::deleteSelected);
+    connect(list_->unselectButton(), &QPushButton::pressed, this,
+            &ImageListController::unselectAll);
+    connect(list_->deleteButton(), &QPushButton::pressed, this,
+            &ImageListController::deleteSelected);
     connect(list_->pdfButton(), &QPushButton::pressed, this, &ImageListController::exportToPdf);
     connect(list_->wordButton(), &QPushButton::pressed, this, &ImageListController::exportToWord);
     connect(list_->ocrButton(), &QPushButton::pressed, this, &ImageListController::handToOcr);
@@ -59,7 +61,8 @@ ImageListController::~ImageListController() = default;
 ImageListState ImageListController::state() const {
     if (state_ != ImageListState::Idle) return state_;
     // The export dialogs are the window's children, kept until it goes.
-    for (const Dialog_ImagesOutPut* dialog : services_.window->findChildren<Dialog_ImagesOutPut*>()) {
+    for (const Dialog_ImagesOutPut* dialog :
+         services_.window->findChildren<Dialog_ImagesOutPut*>()) {
         if (dialog->IsConverting()) return ImageListState::Exporting;
     }
     return ImageListState::Idle;
@@ -69,8 +72,9 @@ void ImageListController::buildMenu() {
     menu_.reset(ImageList::createContextMenu());
     const QList<QAction*> actions = menu_->actions();
     void (ImageListController::*const handlers[])() = {
-        &ImageListController::copySelected, &ImageListController::selectAll, &ImageListController::exportToPdf,
-        &ImageListController::exportToWord, &ImageListController::deleteSelected,
+        &ImageListController::copySelected,   &ImageListController::selectAll,
+        &ImageListController::exportToPdf,    &ImageListController::exportToWord,
+        &ImageListController::deleteSelected,
     };
     for (int i = 0; i < actions.size() && i < int(std::size(handlers)); ++i) {
         connect(actions[i], &QAction::triggered, this, handlers[i]);
@@ -146,7 +150,8 @@ void ImageListController::openExportDialog(int kind) {
     dialog->SetLibraryDir(services_.programDir);
     const QString temp = services_.tempFolder();
     if (!temp.isEmpty()) dialog->SetTempFolder(temp);
-    dialog->SetOpener([open = services_.openFile](const QString& path) { open(QUrl::fromLocalFile(path)); });
+    dialog->SetOpener(
+        [open = services_.openFile](const QString& path) { open(QUrl::fromLocalFile(path)); });
     for (const QString& path : list_->selectedPaths()) dialog->AddFile(path);
     dialog->show();
 }
@@ -166,13 +171,13 @@ void ImageListController::printSelected() {
     if (!accepted) return;
     if (!printed) {
         qCDebug(lcWindow) << "Fail to print" << paths.size() << "images";
-        services_.helpLine->showFailure(QCoreApplication::translate("MainWindow", "Could not print %1"),
-                                        printer.printerName(),
-                                        QCoreApplication::translate("MainWindow", "the printer did not start"));
+        services_.helpLine->showFailure(
+            QCoreApplication::translate("MainWindow", "Could not print %1"), printer.printerName(),
+            QCoreApplication::translate("MainWindow", "the printer did not start"));
         return;
     }
-    services_.helpLine->showConfirmation(
-        QCoreApplication::translate("MainWindow", "Sent %n page(s) to the printer", nullptr, paths.size()));
+    services_.helpLine->showConfirmation(QCoreApplication::translate(
+        "MainWindow", "Sent %n page(s) to the printer", nullptr, paths.size()));
 }
 
 void ImageListController::handToOcr() {
@@ -192,12 +197,14 @@ void ImageListController::handToOcr() {
         qCDebug(lcWindow) << OcrHandOff::base64PathText(copy);
         if (copy.isEmpty()) {
             failed << QDir::toNativeSeparators(original);
-            services_.log->Write(LOG_ERROR, "Fail to Create OCR Copy: %s", original.toLocal8Bit().constData());
+            services_.log->Write(LOG_ERROR, "Fail to Create OCR Copy: %s",
+                                 original.toLocal8Bit().constData());
         }
     }
     if (!failed.isEmpty()) {
         services_.showNotice(
-            QCoreApplication::translate("MainWindow", "These images could not be prepared for text recognition:\n%1")
+            QCoreApplication::translate(
+                "MainWindow", "These images could not be prepared for text recognition:\n%1")
                 .arg(failed.join('\n')));
     }
 
@@ -205,9 +212,11 @@ void ImageListController::handToOcr() {
     const QString program = OcrHandOff::programPath(services_.programDir);
     qCDebug(lcWindow) << "OCR Path:" << program;
     if (!services_.startDetached(program, OcrHandOff::arguments(copies, originals))) {
-        services_.log->Write(LOG_ERROR, "Fail to Start OCR Program: %s", program.toLocal8Bit().constData());
+        services_.log->Write(LOG_ERROR, "Fail to Start OCR Program: %s",
+                             program.toLocal8Bit().constData());
         services_.showNotice(
-            QCoreApplication::translate("MainWindow", "The text recognition program could not be started:\n%1")
+            QCoreApplication::translate("MainWindow",
+                                        "The text recognition program could not be started:\n%1")
                 .arg(QDir::toNativeSeparators(program)));
     }
 }

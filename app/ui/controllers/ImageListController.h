@@ -32,11 +32,11 @@ class ImageListController : public QObject {
 
 public:
     struct Services {
-        QWidget* window = nullptr;          // owner of the dialogs; its size places the menu area
-        QPushButton* focusTarget = nullptr; // takes the focus back after an action
+        QWidget* window = nullptr;           // owner of the dialogs; its size places the menu area
+        QPushButton* focusTarget = nullptr;  // takes the focus back after an action
         HelpLine* helpLine = nullptr;
         DailyLog* log = nullptr;
-        QString programDir;                 // the converter libraries and the OCR program
+        QString programDir;  // the converter libraries and the OCR program
         std::function<QString()> outputFolder;
         std::function<QString()> tempFolder;  // the run's temporary folder; empty: none
         std::function<void()> showList;       // brings the list's tab to the front

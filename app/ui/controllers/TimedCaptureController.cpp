@@ -17,7 +17,8 @@ constexpr int kSeconds[] = {0, 1, 2, 5, 10, 15, 20, 25, 30};
 
 }  // namespace
 
-TimedCaptureController::TimedCaptureController(QLabel* countdown, QPushButton* stopButton, QList<QWidget*> locked,
+TimedCaptureController::TimedCaptureController(QLabel* countdown, QPushButton* stopButton,
+                                               QList<QWidget*> locked,
                                                std::function<void()> requestPhoto, QObject* parent)
     : QObject(parent),
       countdown_(countdown),

@@ -39,7 +39,8 @@ constexpr int kViceMargin = 12;
 
 }  // namespace
 
-ViceCameraController::ViceCameraController(CCameraPreview* preview, Services services, QObject* parent)
+ViceCameraController::ViceCameraController(CCameraPreview* preview, Services services,
+                                           QObject* parent)
     : QObject(parent), services_(std::move(services)) {
     QWidget* column = preview->parentWidget();
     auto* grid = qobject_cast<QGridLayout*>(column->layout());
@@ -67,8 +68,10 @@ ViceCameraController::ViceCameraController(CCameraPreview* preview, Services ser
     connect(pollTimer_, &QTimer::timeout, this, &ViceCameraController::pollPicture);
 
     CPreConfigBar* modeBar = services_.modeBar;
-    connect(modeBar, &CPreConfigBar::Signal_FaceDetectionStatus, this, &ViceCameraController::showFacePanel);
-    connect(modeBar, &CPreConfigBar::Signal_IDMode_GetMainQImage, facePanel_, &CViceCamPreview::GotMainIDImage);
+    connect(modeBar, &CPreConfigBar::Signal_FaceDetectionStatus, this,
+            &ViceCameraController::showFacePanel);
+    connect(modeBar, &CPreConfigBar::Signal_IDMode_GetMainQImage, facePanel_,
+            &CViceCamPreview::GotMainIDImage);
     connect(facePanel_, &CViceCamPreview::Signal_UpdateOKFaceImage, modeBar,
             &CPreConfigBar::Handle_IDMode_UpdateFaceImg);
     // Captures written by the mode bar, and the files it copies from a
@@ -79,8 +82,10 @@ ViceCameraController::ViceCameraController(CCameraPreview* preview, Services ser
     };
     connect(modeBar, &CPreConfigBar::captureWritten, this, pictureBeside);
     connect(modeBar, &CPreConfigBar::outputCopied, this, pictureBeside);
-    connect(services_.zone->pChk_OpenViceCam, &QCheckBox::clicked, this, &ViceCameraController::setPictureOn);
-    connect(services_.zone->pChk_MergeSubCam, &QCheckBox::clicked, this, &ViceCameraController::setMerge);
+    connect(services_.zone->pChk_OpenViceCam, &QCheckBox::clicked, this,
+            &ViceCameraController::setPictureOn);
+    connect(services_.zone->pChk_MergeSubCam, &QCheckBox::clicked, this,
+            &ViceCameraController::setMerge);
 }
 
 // The window stops both cameras while the widgets still exist.
@@ -119,7 +124,8 @@ void ViceCameraController::failStart(const QString& text) {
     // The box stays unticked while no second camera runs.
     state_ = ViceCameraState::Failed;
     services_.zone->pChk_OpenViceCam->setChecked(false);
-    QMessageBox::information(services_.window, QCoreApplication::translate("MainWindow", "Error"), text);
+    QMessageBox::information(services_.window, QCoreApplication::translate("MainWindow", "Error"),
+                             text);
 }
 
 void ViceCameraController::setPictureOn(bool on) {
@@ -136,20 +142,20 @@ void ViceCameraController::setPictureOn(bool on) {
 
     if (!camera_) camera_ = std::make_unique<ViceCameraLink>(services_.programDir);
     switch (camera_->SetUp(parseViceIds(services_.config->viceIds))) {
-    case ViceCameraLink::Ready:
-        break;
-    case ViceCameraLink::LibraryMissing:
-        failStart(QCoreApplication::translate("MainWindow", "Can not load ZELK_CamCtl.dll!"));
-        return;
-    case ViceCameraLink::InitFailed:
-        failStart(QCoreApplication::translate("MainWindow", "Failure to initialize library"));
-        return;
-    case ViceCameraLink::NoViceCamera:
-        failStart(QCoreApplication::translate("MainWindow", "Can not find vice camera"));
-        return;
-    case ViceCameraLink::NoResolution:
-        failStart(QCoreApplication::translate("MainWindow", "Failure to start preview"));
-        return;
+        case ViceCameraLink::Ready:
+            break;
+        case ViceCameraLink::LibraryMissing:
+            failStart(QCoreApplication::translate("MainWindow", "Can not load ZELK_CamCtl.dll!"));
+            return;
+        case ViceCameraLink::InitFailed:
+            failStart(QCoreApplication::translate("MainWindow", "Failure to initialize library"));
+            return;
+        case ViceCameraLink::NoViceCamera:
+            failStart(QCoreApplication::translate("MainWindow", "Can not find vice camera"));
+            return;
+        case ViceCameraLink::NoResolution:
+            failStart(QCoreApplication::translate("MainWindow", "Failure to start preview"));
+            return;
     }
     if (running()) return;
     if (camera_->Start() != 1) {
@@ -163,8 +169,8 @@ void ViceCameraController::setPictureOn(bool on) {
 
 void ViceCameraController::pollPicture() {
     if (!running() || !camera_->Fetch()) return;
-    picture_->setPixmap(QPixmap::fromImage(camera_->Frame().scaled(kVicePictureWidth, kVicePictureHeight,
-                                                                   Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    picture_->setPixmap(QPixmap::fromImage(camera_->Frame().scaled(
+        kVicePictureWidth, kVicePictureHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 }
 
 void ViceCameraController::setMerge(bool merge) {
@@ -200,7 +206,8 @@ void ViceCameraController::mergeInto(const QString& fileName) {
     }
 
     QImage image = QImage(fileName).convertToFormat(QImage::Format_RGB888);
-    if (!PictureInPicture::paste(image, frame, services_.zone->pCombo_VicePosition->currentIndex())) return;
+    if (!PictureInPicture::paste(image, frame, services_.zone->pCombo_VicePosition->currentIndex()))
+        return;
     // Replaced in one step, so the file is never seen half written.
     QSaveFile file(fileName);
     QImageWriter writer(&file, format);

@@ -28,8 +28,8 @@
 #include "ExportWorker.h"
 #include "FreeFileName.h"
 #include "PictureReader.h"
-#include "VelloraResources.h"
 #include "StyleSheet.h"
+#include "VelloraResources.h"
 
 namespace {
 

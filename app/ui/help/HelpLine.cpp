@@ -95,10 +95,11 @@ void HelpLine::showCurrent() {
             return;
         }
         const QFontMetrics metrics(text_->font());
-        const QString reason = failureReason_.isEmpty() ? QString() : QStringLiteral(": ") + failureReason_;
+        const QString reason =
+            failureReason_.isEmpty() ? QString() : QStringLiteral(": ") + failureReason_;
         const QString fixed = failurePattern_.arg(QString()) + reason;
-        const int room =
-            std::max(metrics.averageCharWidth() * 12, text_->width() - metrics.horizontalAdvance(fixed) - 8);
+        const int room = std::max(metrics.averageCharWidth() * 12,
+                                  text_->width() - metrics.horizontalAdvance(fixed) - 8);
         const QString path = metrics.elidedText(failurePath_, Qt::ElideMiddle, room);
         text_->setText(failurePattern_.arg(path) + reason);
         text_->setToolTip(failurePattern_.arg(failurePath_) + reason);

@@ -12,8 +12,8 @@
 #include <QIcon>
 #include <QListWidget>
 #include <QMenu>
-#include <QPixmap>
 #include <QPersistentModelIndex>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -49,7 +49,8 @@ QImage readThumbnail(const QString& path) {
     // A reader that could not tell the size before decoding gives the whole
     // picture.
     if (stored.isEmpty()) {
-        image = image.scaled(ImageList::thumbnailSize(image.size()), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        image = image.scaled(ImageList::thumbnailSize(image.size()), Qt::IgnoreAspectRatio,
+                             Qt::FastTransformation);
     }
     return image;
 }
@@ -114,7 +115,8 @@ ImageList::ImageList(QWidget* parent) : QWidget(parent) {
     buttons->setVerticalSpacing(6);
     QPushButton* const pairs[3][2] = {{selectAll_, unselect_}, {copy_, print_}, {pdf_, word_}};
     for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 2; ++column) buttons->addWidget(pairs[row][column], row, column);
+        for (int column = 0; column < 2; ++column)
+            buttons->addWidget(pairs[row][column], row, column);
     }
     buttons->addWidget(ocr_, 3, 0, 1, 2);
     buttons->addWidget(delete_, 4, 0, 1, 2);

@@ -6,11 +6,11 @@
 #include <QFile>
 
 #include "AppConfig.h"
-#include "LogCategories.h"
 #include "BookPages.h"
 #include "CImagePreview.h"
 #include "CPreConfigBar.h"
 #include "ImageNaming.h"
+#include "LogCategories.h"
 #include "SaveThread.h"
 
 namespace {
@@ -33,9 +33,10 @@ void CPreConfigBar::captureBook(const QImage& frame) {
     BookOptions options;
     options.flatten = pChk_BookFlatten->isChecked();
     options.blackWhite = !pChk_BookColor->isChecked();
-    worker_.run<BookResult>([this, frame, options] { return MakeBookPages(imageProcess_, frame, options); },
-                            [this, direct](const BookResult& pages) { showBook(pages, direct); },
-                            direct ? CaptureWorker::Delivery::Always : CaptureWorker::Delivery::UnlessDiscarded);
+    worker_.run<BookResult>(
+        [this, frame, options] { return MakeBookPages(imageProcess_, frame, options); },
+        [this, direct](const BookResult& pages) { showBook(pages, direct); },
+        direct ? CaptureWorker::Delivery::Always : CaptureWorker::Delivery::UnlessDiscarded);
 }
 
 void CPreConfigBar::showBook(const BookResult& pages, bool direct) {
@@ -62,14 +63,16 @@ void CPreConfigBar::showBook(const BookResult& pages, bool direct) {
     }
 }
 
-bool CPreConfigBar::copyBookPage(CImagePreview* tile, const QString& source, const QString& path, int tries) {
+bool CPreConfigBar::copyBookPage(CImagePreview* tile, const QString& source, const QString& path,
+                                 int tries) {
     if (!tile->hasImage()) return false;
     // The page's file as it was written at capture. QFile::copy never
     // replaces an existing file; a page that cannot be copied stays on its
     // tile and is named with the reason.
     QString reason;
     bool copied = false;
-    for (int attempt = 0; attempt < tries && !copied; ++attempt) copied = saver_.CopyOutput(source, path, &reason);
+    for (int attempt = 0; attempt < tries && !copied; ++attempt)
+        copied = saver_.CopyOutput(source, path, &reason);
     if (!copied) {
         qCDebug(lcModes) << "Book page not copied to" << path << reason;
         emit saveFailed(path, reason);
@@ -90,7 +93,9 @@ void CPreConfigBar::BookMode_BtnSave_Click() {
     if (config_ == nullptr || !outputFolderReady()) return;  // the pages wait for another try
 
     if (pTile_BookLeft->hasImage() && pTile_BookRight->hasImage() && pChk_BookMerge->isChecked()) {
-        if (saver_.SaveCapture(MergePages(QImage(temp_.bookFront), QImage(temp_.bookBack))).isEmpty()) return;
+        if (saver_.SaveCapture(MergePages(QImage(temp_.bookFront), QImage(temp_.bookBack)))
+                .isEmpty())
+            return;
         pTile_BookLeft->showPlaceholder();
         pTile_BookRight->showPlaceholder();
     } else {

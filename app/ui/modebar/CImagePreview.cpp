@@ -11,7 +11,8 @@
 namespace {
 
 // The border belongs to the tile alone; the labels inside draw none.
-const char kTileFrame[] = "CImagePreview{border:1px solid %1;border-radius:1px;background-color:#262B30;}";
+const char kTileFrame[] =
+    "CImagePreview{border:1px solid %1;border-radius:1px;background-color:#262B30;}";
 
 }  // namespace
 
@@ -55,7 +56,9 @@ QString CImagePreview::captionStyle(bool selected) {
                     : QStringLiteral("background-color:#262B30;color:#999999");
 }
 
-void CImagePreview::setPlaceholder(const QString& path) { placeholder_ = path; }
+void CImagePreview::setPlaceholder(const QString& path) {
+    placeholder_ = path;
+}
 
 void CImagePreview::showPlaceholder() {
     hasImage_ = false;
@@ -66,8 +69,8 @@ void CImagePreview::showPlaceholder() {
 
 int CImagePreview::setImage(const QImage* image) {
     if (image == nullptr) return -1;
-    QImage scaled = image->scaled(PictureWidth, PictureHeight, Qt::IgnoreAspectRatio,
-                                  Qt::FastTransformation);
+    QImage scaled =
+        image->scaled(PictureWidth, PictureHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (scaled.format() != QImage::Format_RGB888)
         scaled = scaled.convertToFormat(QImage::Format_RGB888);
     image_ = scaled.copy();
@@ -91,7 +94,9 @@ void CImagePreview::setSelected(bool selected) {
     applyStyles();
 }
 
-void CImagePreview::setCaption(const QString& text) { caption_->setText(text); }
+void CImagePreview::setCaption(const QString& text) {
+    caption_->setText(text);
+}
 
 void CImagePreview::applyStyles() {
     setStyleSheet(tileStyle(selected_));

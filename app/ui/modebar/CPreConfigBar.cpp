@@ -18,14 +18,16 @@
 
 #include "AppConfig.h"
 #include "CImagePreview.h"
-#include "Watermark.h"
 #include "StyleSheet.h"
+#include "Watermark.h"
 
 namespace {
 
 const char kPictures[] = ":/new/prefix1/Res/UI/";
 
-QString picture(const char* name) { return QLatin1String(kPictures) + QLatin1String(name); }
+QString picture(const char* name) {
+    return QLatin1String(kPictures) + QLatin1String(name);
+}
 
 // A tab's picture, drawn white on the accent fill of the selected tab.
 QIcon tabIcon(const char* name) {
@@ -55,7 +57,9 @@ QVBoxLayout* column(QHBoxLayout* row) {
     return layout;
 }
 
-void closeColumn(QVBoxLayout* layout) { layout->addStretch(); }
+void closeColumn(QVBoxLayout* layout) {
+    layout->addStretch();
+}
 
 QHBoxLayout* pageRow(QWidget* page) {
     auto* row = new QHBoxLayout(page);
@@ -66,7 +70,8 @@ QHBoxLayout* pageRow(QWidget* page) {
 
 }  // namespace
 
-CPreConfigBar::CPreConfigBar(const QString& libraryDir, const QString& tempParentDir, QWidget* parent)
+CPreConfigBar::CPreConfigBar(const QString& libraryDir, const QString& tempParentDir,
+                             QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("CPreConfigBar"));
     temp_ = TempFolder::setUp(tempParentDir);
@@ -105,7 +110,8 @@ CPreConfigBar::~CPreConfigBar() {
     temp_.remove();
 }
 
-CImagePreview* CPreConfigBar::makeTile(const char* name, const QString& caption, const char* pictureName) {
+CImagePreview* CPreConfigBar::makeTile(const char* name, const QString& caption,
+                                       const char* pictureName) {
     auto* tile = new CImagePreview;
     tile->setObjectName(QLatin1String(name));
     tile->setCaption(caption);
@@ -191,13 +197,16 @@ QWidget* CPreConfigBar::buildIDPage() {
 
     row->addSpacing(6);
     QVBoxLayout* options = column(row);
-    pChk_IDAutoIdentify = makeCheckBox("pChk_IDAutoIdentify", tr("Automatic identification of ID"), false);
+    pChk_IDAutoIdentify =
+        makeCheckBox("pChk_IDAutoIdentify", tr("Automatic identification of ID"), false);
     pChk_IDFaceMatch = makeCheckBox("pChk_IDFaceMatch", tr("Matches"), false);
     pChk_IDPortraitOnPage = makeCheckBox("pChk_IDPortraitOnPage", tr("Save with portrait"), true);
     pChk_IDPortraitOnPage->hide();
-    pChk_IDFaceImage = makeCheckBox("pChk_IDFaceImage", tr("Identity card automatically corrects"), true);
+    pChk_IDFaceImage =
+        makeCheckBox("pChk_IDFaceImage", tr("Identity card automatically corrects"), true);
     pChk_IDFaceImage->hide();
-    for (QCheckBox* box : {pChk_IDAutoIdentify, pChk_IDFaceMatch, pChk_IDPortraitOnPage, pChk_IDFaceImage})
+    for (QCheckBox* box :
+         {pChk_IDAutoIdentify, pChk_IDFaceMatch, pChk_IDPortraitOnPage, pChk_IDFaceImage})
         options->addWidget(box);
     closeColumn(options);
 
@@ -210,7 +219,8 @@ QWidget* CPreConfigBar::buildIDPage() {
     closeColumn(buttons);
     row->addStretch();
 
-    connect(pChk_IDFaceMatch, &QCheckBox::clicked, this, &CPreConfigBar::HandleCheckBox_IDMode_FaceDetection);
+    connect(pChk_IDFaceMatch, &QCheckBox::clicked, this,
+            &CPreConfigBar::HandleCheckBox_IDMode_FaceDetection);
     connect(pBtn_IDSave, &QPushButton::clicked, this, &CPreConfigBar::Handle_ID_Save_Sep);
     connect(pBtn_IDMerge, &QPushButton::clicked, this, &CPreConfigBar::Handle_ID_Save_Merge);
     connect(pBtn_IDRotate, &QPushButton::clicked, this, &CPreConfigBar::Handle_ID_Rotate);
@@ -227,7 +237,8 @@ QWidget* CPreConfigBar::buildSheetPage() {
 
     QVBoxLayout* options = column(row);
     pChk_SheetOptimize = makeCheckBox("pChk_SheetOptimize", tr("Optimization"), false);
-    pChk_SheetNameByCode = makeCheckBox("pChk_SheetNameByCode", tr("Name the QR code content"), false);
+    pChk_SheetNameByCode =
+        makeCheckBox("pChk_SheetNameByCode", tr("Name the QR code content"), false);
     pChk_SheetRecordCode =
         makeCheckBox("pChk_SheetRecordCode", tr("Automatically record QR code content"), false);
     for (QCheckBox* box : {pChk_SheetOptimize, pChk_SheetNameByCode, pChk_SheetRecordCode})
@@ -271,7 +282,8 @@ QWidget* CPreConfigBar::buildBookPage() {
     pChk_BookFlatten = makeCheckBox("pChk_BookFlatten", tr("Automatic flattening"), true);
     pChk_BookColor = makeCheckBox("pChk_BookColor", tr("Color"), false);
     pChk_BookMerge = makeCheckBox("pChk_BookMerge", tr("Merge left and right pages"), false);
-    for (QCheckBox* box : {pChk_BookFlatten, pChk_BookColor, pChk_BookMerge}) options->addWidget(box);
+    for (QCheckBox* box : {pChk_BookFlatten, pChk_BookColor, pChk_BookMerge})
+        options->addWidget(box);
     closeColumn(options);
 
     row->addSpacing(6);
@@ -348,46 +360,49 @@ void CPreConfigBar::takeFrame(const QImage& frame) {
     const quint64 serial = ++captureSerial_;
 
     switch (mode_) {
-    case DocMode:
-        if (!pChk_DocSaveDirectly->isChecked()) {
-            docState_ = StateIdle;
-            worker_.run<DocumentTiles>([this, frame] { return MakeDocumentTiles(imageProcess_, frame); },
-                                       [this, serial](const DocumentTiles& tiles) {
-                                           showDocTiles(tiles);
-                                           if (serial == captureSerial_) docState_ = StateReady;
-                                       });
-        } else {
-            docState_ = StateReady;
-            HandleDocSave();
-            if (!workingReleased_) releaseWorkingCopy();
-            docState_ = StateIdle;
+        case DocMode:
+            if (!pChk_DocSaveDirectly->isChecked()) {
+                docState_ = StateIdle;
+                worker_.run<DocumentTiles>(
+                    [this, frame] { return MakeDocumentTiles(imageProcess_, frame); },
+                    [this, serial](const DocumentTiles& tiles) {
+                        showDocTiles(tiles);
+                        if (serial == captureSerial_) docState_ = StateReady;
+                    });
+            } else {
+                docState_ = StateReady;
+                HandleDocSave();
+                if (!workingReleased_) releaseWorkingCopy();
+                docState_ = StateIdle;
+            }
+            break;
+        case IDMode: {
+            CardOptions options;
+            options.identify = pChk_IDAutoIdentify->isChecked();
+            worker_.run<QImage>(
+                [this, frame, options] { return MakeCardSide(imageProcess_, frame, options); },
+                [this](const QImage& card) {
+                    if (!card.isNull()) placeCard(card);
+                });
+            break;
         }
-        break;
-    case IDMode: {
-        CardOptions options;
-        options.identify = pChk_IDAutoIdentify->isChecked();
-        worker_.run<QImage>([this, frame, options] { return MakeCardSide(imageProcess_, frame, options); },
-                            [this](const QImage& card) {
-                                if (!card.isNull()) placeCard(card);
-                            });
-        break;
-    }
-    case SheetMode:
-        captureSheet(serial);
-        break;
-    case BookMode:
-        captureBook(frame);
-        releaseWorkingCopy();
-        break;
-    default:
-        break;
+        case SheetMode:
+            captureSheet(serial);
+            break;
+        case BookMode:
+            captureBook(frame);
+            releaseWorkingCopy();
+            break;
+        default:
+            break;
     }
 }
 
 bool CPreConfigBar::hasUnsavedResults() const {
     const bool doc = docState_ == StateReady && !workingReleased_;
     const bool sheet = sheetState_ == StateReady && !workingReleased_;
-    const bool book = bookState_ == StateReady && (pTile_BookLeft->hasImage() || pTile_BookRight->hasImage());
+    const bool book =
+        bookState_ == StateReady && (pTile_BookLeft->hasImage() || pTile_BookRight->hasImage());
     const bool card = pTile_IDFront->hasImage() || pTile_IDBack->hasImage();
     return doc || sheet || book || card;
 }
@@ -404,8 +419,9 @@ void CPreConfigBar::HandleTabWidgetSelected(int idx) {
     docState_ = StateIdle;
     sheetState_ = StateIdle;
     bookState_ = StateIdle;
-    for (CImagePreview* tile : {pTile_DocOrigin, pTile_DocCut, pTile_DocEnhance, pTile_DocGray, pTile_IDFront,
-                                pTile_IDBack, pTile_IDPortrait, pTile_Sheet, pTile_BookLeft, pTile_BookRight})
+    for (CImagePreview* tile :
+         {pTile_DocOrigin, pTile_DocCut, pTile_DocEnhance, pTile_DocGray, pTile_IDFront,
+          pTile_IDBack, pTile_IDPortrait, pTile_Sheet, pTile_BookLeft, pTile_BookRight})
         tile->showPlaceholder();
     pText_SheetCodes->clear();
     sheet_ = QImage();

@@ -28,7 +28,13 @@ class CPreConfigBar : public QWidget {
 
 public:
     // Which document image Save writes.
-    enum DocOutputKind { DocOriginal = 0, DocCut = 1, DocEnhance = 2, DocGray = 3, DocUnselected = 4 };
+    enum DocOutputKind {
+        DocOriginal = 0,
+        DocCut = 1,
+        DocEnhance = 2,
+        DocGray = 3,
+        DocUnselected = 4
+    };
     // Steps of a mode between a capture and its Save: 0 nothing waiting,
     // 2 a result waiting.
     enum { StateIdle = 0, StateReady = 2 };
@@ -36,7 +42,8 @@ public:
     // libraryDir: where the processing libraries are loaded from;
     // tempParentDir: where the run's private temporary folder is made (empty:
     // the system's temporary location); the folder goes with the bar.
-    CPreConfigBar(const QString& libraryDir, const QString& tempParentDir, QWidget* parent = nullptr);
+    CPreConfigBar(const QString& libraryDir, const QString& tempParentDir,
+                  QWidget* parent = nullptr);
     ~CPreConfigBar() override;
 
     void SetAppConfig(AppConfig* config);

@@ -63,27 +63,28 @@ void CPreConfigBar::HandleDocSave() {
 
     DocumentImage kind = DocumentImage::Cut;
     switch (docOutput_) {
-    case DocOriginal:
-        kind = DocumentImage::Original;
-        break;
-    case DocEnhance:
-        kind = DocumentImage::Enhanced;
-        break;
-    case DocGray:
-        kind = DocumentImage::Grey;
-        break;
-    default:
-        break;
+        case DocOriginal:
+            kind = DocumentImage::Original;
+            break;
+        case DocEnhance:
+            kind = DocumentImage::Enhanced;
+            break;
+        case DocGray:
+            kind = DocumentImage::Grey;
+            break;
+        default:
+            break;
     }
     const int angle = config_ != nullptr ? config_->docRotateAngle : 0;
     const QImage frame = working_;
     // The cut at full size runs on the capture worker; the saver names and
     // writes the result when it is back.
-    worker_.run<QImage>([this, frame, kind, angle] { return MakeDocumentImage(imageProcess_, frame, kind, angle); },
-                        [this](const QImage& result) {
-                            if (!result.isNull()) saver_.SaveCapture(result);
-                        },
-                        CaptureWorker::Delivery::Always);
+    worker_.run<QImage>(
+        [this, frame, kind, angle] { return MakeDocumentImage(imageProcess_, frame, kind, angle); },
+        [this](const QImage& result) {
+            if (!result.isNull()) saver_.SaveCapture(result);
+        },
+        CaptureWorker::Delivery::Always);
     if (docOutput_ == DocUnselected) pTile_DocCut->setSelected(true);
 
     releaseWorkingCopy();

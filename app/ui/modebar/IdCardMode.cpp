@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "AppConfig.h"
-#include "LogCategories.h"
 #include "CImagePreview.h"
 #include "CPreConfigBar.h"
 #include "ImageNaming.h"
+#include "LogCategories.h"
 #include "SaveThread.h"
 
 namespace {
@@ -106,7 +106,8 @@ void CPreConfigBar::Handle_ID_Save_Sep() {
     if (config_ == nullptr || !outputFolderReady()) return;
     pTile_IDPortrait->showPlaceholder();
     // One number for both sides of the card.
-    const QPair<QString, QString> paths = saver_.naming().NextSidePair(config_->baseDir, config_->imageType);
+    const QPair<QString, QString> paths =
+        saver_.naming().NextSidePair(config_->baseDir, config_->imageType);
     saveCardSide(pTile_IDFront, temp_.cardFront, paths.first);
     saveCardSide(pTile_IDBack, temp_.cardBack, paths.second);
 }
@@ -127,7 +128,8 @@ void CPreConfigBar::Handle_ID_Save_Merge() {
         // saver) keeps the card on the tiles for another try.
         if (saver_.SaveCapture(page).isEmpty()) return;
     }
-    for (CImagePreview* tile : {pTile_IDFront, pTile_IDBack, pTile_IDPortrait}) tile->showPlaceholder();
+    for (CImagePreview* tile : {pTile_IDFront, pTile_IDBack, pTile_IDPortrait})
+        tile->showPlaceholder();
 }
 
 void CPreConfigBar::Handle_ID_Rotate() {
@@ -159,7 +161,8 @@ void CPreConfigBar::Handle_ID_Exchange() {
         pTile_IDBack->setSelected(true);
         // Stop at the first failed copy so that no side is overwritten
         // before it is safe in the scratch file.
-        if (replaceCopy(temp_.cardBack, temp_.exchange) && replaceCopy(temp_.cardFront, temp_.cardBack))
+        if (replaceCopy(temp_.cardBack, temp_.exchange) &&
+            replaceCopy(temp_.cardFront, temp_.cardBack))
             replaceCopy(temp_.exchange, temp_.cardFront);
     } else if (frontFilled || backFilled) {
         CImagePreview* from = frontFilled ? pTile_IDFront : pTile_IDBack;

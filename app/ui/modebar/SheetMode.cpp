@@ -7,10 +7,10 @@
 #include <QTextEdit>
 
 #include "AppConfig.h"
-#include "LogCategories.h"
 #include "CImagePreview.h"
 #include "CPreConfigBar.h"
 #include "ImageNaming.h"
+#include "LogCategories.h"
 #include "QrRecord.h"
 
 namespace {

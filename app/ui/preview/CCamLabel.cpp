@@ -33,29 +33,30 @@ QPoint rotateCornerPoint(QPoint point, int rotation, QSize frame) {
     const int w = frame.width();
     const int h = frame.height();
     switch (rotation) {
-    case 1:
-        return QPoint(h - point.y(), point.x());
-    case 2:
-        return QPoint(w - point.x(), h - point.y());
-    case 3:
-        return QPoint(point.y(), w - point.x());
-    default:
-        return point;
+        case 1:
+            return QPoint(h - point.y(), point.x());
+        case 2:
+            return QPoint(w - point.x(), h - point.y());
+        case 3:
+            return QPoint(point.y(), w - point.x());
+        default:
+            return point;
     }
 }
 
 CornerQuad rotateCornerQuad(const CornerQuad& quad, int rotation, QSize frame) {
     CornerQuad turned{};
     for (int i = 0; i < 4; ++i) {
-        const QPoint p = rotateCornerPoint(QPoint(quad.q[2 * i], quad.q[2 * i + 1]), rotation, frame);
+        const QPoint p =
+            rotateCornerPoint(QPoint(quad.q[2 * i], quad.q[2 * i + 1]), rotation, frame);
         turned.q[2 * i] = p.x();
         turned.q[2 * i + 1] = p.y();
     }
     return turned;
 }
 
-CornerQuad documentOverlayOutline(const CornerQuad& detected, int mode, int rotation,
-                                  QSize frame, bool originalImage) {
+CornerQuad documentOverlayOutline(const CornerQuad& detected, int mode, int rotation, QSize frame,
+                                  bool originalImage) {
     if (originalImage) {
         return CornerQuad{};
     }
@@ -71,21 +72,39 @@ bool quadIsZero(const CornerQuad& quad) {
 
 bool overlayKindForMode(int mode, int* kind) {
     switch (mode) {
-    case DocMode: *kind = DocumentOverlay; return true;
-    case IDMode: *kind = IdCardOverlay; return true;
-    case SheetMode: *kind = SheetOverlay; return true;
-    case BookMode: *kind = BookOverlay; return true;
-    default: return false;
+        case DocMode:
+            *kind = DocumentOverlay;
+            return true;
+        case IDMode:
+            *kind = IdCardOverlay;
+            return true;
+        case SheetMode:
+            *kind = SheetOverlay;
+            return true;
+        case BookMode:
+            *kind = BookOverlay;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool outlineColorForMode(int mode, QColor* color) {
     switch (mode) {
-    case DocMode: *color = QColor(40, 164, 255); return true;
-    case IDMode: *color = QColor(250, 180, 10); return true;
-    case SheetMode: *color = QColor(255, 0, 0); return true;
-    case BookMode: *color = QColor(0, 0, 255); return true;
-    default: return false;
+        case DocMode:
+            *color = QColor(40, 164, 255);
+            return true;
+        case IDMode:
+            *color = QColor(250, 180, 10);
+            return true;
+        case SheetMode:
+            *color = QColor(255, 0, 0);
+            return true;
+        case BookMode:
+            *color = QColor(0, 0, 255);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -110,10 +129,12 @@ QString viewText(const View& view) {
 
 QImage shownPicture(const QImage& frame, const View& view) {
     if (frame.isNull()) return QImage();
-    const double scale = effectiveScale(frame.size(), view.label, view.zoomOffset, turnsQuarter(view));
+    const double scale =
+        effectiveScale(frame.size(), view.label, view.zoomOffset, turnsQuarter(view));
     // Scaling comes before turning: the turn then works on the small picture.
-    QImage picture = frame.scaled(static_cast<int>(frame.width() / scale), static_cast<int>(frame.height() / scale),
-                                  Qt::KeepAspectRatio, Qt::FastTransformation);
+    QImage picture = frame.scaled(static_cast<int>(frame.width() / scale),
+                                  static_cast<int>(frame.height() / scale), Qt::KeepAspectRatio,
+                                  Qt::FastTransformation);
     if (picture.isNull()) return picture;
     if (view.overlayKind == DocumentOverlay && view.rotation >= 1 && view.rotation <= 3) {
         QTransform turn;
@@ -205,12 +226,14 @@ void CCamLabel::setImage(const QImage& frame, const QImage& shown) {
     }
     const camlabel::View now = view();
     camlabel::View madeFor;
-    const QImage picture =
-        camlabel::shownView(shown, &madeFor) && madeFor == now ? shown : camlabel::shownPicture(frame, now);
+    const QImage picture = camlabel::shownView(shown, &madeFor) && madeFor == now
+                               ? shown
+                               : camlabel::shownPicture(frame, now);
     if (picture.isNull()) {
         return;
     }
-    const bool turned = m_overlayKind == camlabel::DocumentOverlay && (m_rotation == 1 || m_rotation == 3);
+    const bool turned =
+        m_overlayKind == camlabel::DocumentOverlay && (m_rotation == 1 || m_rotation == 3);
     m_baseScale = camlabel::baseScale(frame.size(), size(), turned);
     m_scale = camlabel::effectiveScale(frame.size(), size(), m_zoomOffset, turned);
     m_shownWidth = frame.width() / m_scale;
@@ -221,8 +244,8 @@ void CCamLabel::setImage(const QImage& frame, const QImage& shown) {
 void CCamLabel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
 
-    const bool bookGuide = m_overlayKind == camlabel::BookOverlay || !camlabel::quadIsZero(m_bookOuter)
-                           || !camlabel::quadIsZero(m_bookInner);
+    const bool bookGuide = m_overlayKind == camlabel::BookOverlay ||
+                           !camlabel::quadIsZero(m_bookOuter) || !camlabel::quadIsZero(m_bookInner);
     const bool outline = !camlabel::quadIsZero(m_outline);
     if (!bookGuide && !outline) {
         return;
@@ -265,7 +288,8 @@ void CCamLabel::paintEvent(QPaintEvent* event) {
 void CCamLabel::wheelEvent(QWheelEvent* event) {
     if (event->angleDelta().y() > 0) {
         // Away from the user: a larger picture, down to the smallest scale.
-        m_zoomOffset = std::max(m_zoomOffset - camlabel::ZoomStep, camlabel::MinimumScale - m_baseScale);
+        m_zoomOffset =
+            std::max(m_zoomOffset - camlabel::ZoomStep, camlabel::MinimumScale - m_baseScale);
     } else {
         m_zoomOffset += camlabel::ZoomStep;
     }

@@ -46,8 +46,8 @@ CornerQuad rotateCornerQuad(const CornerQuad& quad, int rotation, QSize frame);
 
 // The outline the label gets from a document or sheet detection: rotated in
 // document mode, all zero when the original image is wanted.
-CornerQuad documentOverlayOutline(const CornerQuad& detected, int mode, int rotation,
-                                  QSize frame, bool originalImage);
+CornerQuad documentOverlayOutline(const CornerQuad& detected, int mode, int rotation, QSize frame,
+                                  bool originalImage);
 
 bool quadIsZero(const CornerQuad& quad);
 
@@ -63,8 +63,8 @@ struct View {
     int rotation = 0;
     int overlayKind = DocumentOverlay;
     bool operator==(const View& other) const {
-        return label == other.label && zoomOffset == other.zoomOffset && rotation == other.rotation &&
-               overlayKind == other.overlayKind;
+        return label == other.label && zoomOffset == other.zoomOffset &&
+               rotation == other.rotation && overlayKind == other.overlayKind;
     }
     bool operator!=(const View& other) const { return !(*this == other); }
 };

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QPointF>
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QGridLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointF>
 #include <QStyle>
 #include <QStyleOption>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "CImageProcess.h"
 #include "FrameOutline.h"
@@ -76,7 +76,8 @@ void CCameraPreview::setProcessing(CImageProcess* processing) {
     // The outline a capture would cut along, found the same way.
     setDetectors(
         [processing](const QImage& frame, int detectMode) {
-            const OutlineTarget target = detectMode == 1 ? OutlineTarget::Card : OutlineTarget::Document;
+            const OutlineTarget target =
+                detectMode == 1 ? OutlineTarget::Card : OutlineTarget::Document;
             return FindFrameOutline(*processing, frame, target).cutCorners;
         },
         [processing](const QImage& frame, CornerQuad& outer, CornerQuad& inner) {
@@ -139,7 +140,8 @@ void CCameraPreview::detect(const QImage& frame) {
     const int mode = m_mode;
     const bool book = mode == camlabel::BookMode;
     const bool document = mode == camlabel::DocMode || mode == camlabel::SheetMode;
-    if (book ? !m_detectBook : (!m_detectCorners || (!document && mode != camlabel::IDMode))) return;
+    if (book ? !m_detectBook : (!m_detectCorners || (!document && mode != camlabel::IDMode)))
+        return;
 
     const int rotation = m_rotation;
     const bool original = m_originalImage;
@@ -164,7 +166,8 @@ void CCameraPreview::detect(const QImage& frame) {
             outline.present = outline.found;
         } else if (document) {
             const CornerQuad found = corners(frame, 0);
-            outline.quad = camlabel::documentOverlayOutline(found, mode, rotation, frame.size(), original);
+            outline.quad =
+                camlabel::documentOverlayOutline(found, mode, rotation, frame.size(), original);
             outline.found = true;
             outline.present = coversPart(found, frame.size());
         } else {
@@ -213,7 +216,8 @@ void CCameraPreview::showLost() {
     m_outlineFound = false;
     m_label->clearOutlines();
     m_label->resetZoom();
-    m_label->setText(tr("The camera was disconnected.\nThe picture comes back when it is connected again."));
+    m_label->setText(
+        tr("The camera was disconnected.\nThe picture comes back when it is connected again."));
     m_label->setVisible(true);
 }
 

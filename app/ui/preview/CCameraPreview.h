@@ -23,7 +23,8 @@ public:
     // a detect mode (0 document, 1 card), and the book outlines with the
     // library's status (>= 0 found).
     using CornerDetector = std::function<CornerQuad(const QImage& frame, int detectMode)>;
-    using BookDetector = std::function<int(const QImage& frame, CornerQuad& outer, CornerQuad& inner)>;
+    using BookDetector =
+        std::function<int(const QImage& frame, CornerQuad& outer, CornerQuad& inner)>;
 
     explicit CCameraPreview(QWidget* parent = nullptr);
     ~CCameraPreview() override;
@@ -86,6 +87,6 @@ private:
     bool m_originalImage = false;
     bool m_detecting = false;
     bool m_outlineFound = false;
-    quint64 m_searches = 0;  // a search's result counts only if still the newest kind
+    quint64 m_searches = 0;   // a search's result counts only if still the newest kind
     QThreadPool m_detection;  // one thread
 };

@@ -98,24 +98,24 @@ void CViceCamPreview::StartVicePreview() {
     }
     running_ = false;
     switch (r) {
-    case NoBinding:
-        pQlbl_tip->setText(tr("ERROR 05"));
-        log_.Write(LOG_ERROR, "Compent Error");
-        break;
-    case NoDevice:
-        pQlbl_tip->setText(tr("No Available Device"));
-        log_.Write(LOG_ERROR, "Vice Camera: No Available Device");
-        break;
-    case NoResolution:
-        pQlbl_tip->setText(tr("No Available Resolution!"));
-        log_.Write(LOG_ERROR, "Vice Camera:No Available Resolution!");
-        break;
-    default:
-        // The camera refused the start (or offers no compressed 640 × 480
-        // stream): said so, rather than leaving "Loading..." standing.
-        pQlbl_tip->setText(tr("Failure to start preview"));
-        log_.Write(LOG_ERROR, "Vice Camera: Fail to start preview, code %d", r);
-        break;
+        case NoBinding:
+            pQlbl_tip->setText(tr("ERROR 05"));
+            log_.Write(LOG_ERROR, "Compent Error");
+            break;
+        case NoDevice:
+            pQlbl_tip->setText(tr("No Available Device"));
+            log_.Write(LOG_ERROR, "Vice Camera: No Available Device");
+            break;
+        case NoResolution:
+            pQlbl_tip->setText(tr("No Available Resolution!"));
+            log_.Write(LOG_ERROR, "Vice Camera:No Available Resolution!");
+            break;
+        default:
+            // The camera refused the start (or offers no compressed 640 × 480
+            // stream): said so, rather than leaving "Loading..." standing.
+            pQlbl_tip->setText(tr("Failure to start preview"));
+            log_.Write(LOG_ERROR, "Vice Camera: Fail to start preview, code %d", r);
+            break;
     }
 }
 
@@ -161,8 +161,8 @@ void CViceCamPreview::TimerTicket() {
     if (!camera_) return;
     QImage* frame = camera_->CurrentFrame();
     if (frame == nullptr) return;
-    pQlbl_Main->setPixmap(QPixmap::fromImage(frame->scaled(kPictureWidth, kPictureHeight, Qt::KeepAspectRatio,
-                                                           Qt::FastTransformation)));
+    pQlbl_Main->setPixmap(QPixmap::fromImage(
+        frame->scaled(kPictureWidth, kPictureHeight, Qt::KeepAspectRatio, Qt::FastTransformation)));
     if (++tickCount_ < kTicksPerComparison) return;
     tickCount_ = 0;
     compareFaces(frame);

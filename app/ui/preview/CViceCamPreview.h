@@ -105,8 +105,8 @@ private:
         bool called = false;
     };
     QFutureWatcher<Comparison> compareWatcher_;
-    QImage compared_;             // the second camera's frame being compared
-    int session_ = 0;             // results of an earlier session are dropped
+    QImage compared_;  // the second camera's frame being compared
+    int session_ = 0;  // results of an earlier session are dropped
     int comparisonsStarted_ = 0;
     int comparisonsShown_ = 0;
     DailyLog log_;

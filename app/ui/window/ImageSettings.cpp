@@ -2,8 +2,8 @@
 #include "ImageSettings.h"
 
 #include <QColorDialog>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -64,7 +64,8 @@ ImageSettings::ImageSettings(SettingsZone* zone, AppConfig* config, std::functio
     openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     warn = [zone](const QString& text) {
         // Titled as the settings tab the field is on.
-        QMessageBox::warning(zone->window(), QCoreApplication::translate("SettingsZone", "Img Set"), text);
+        QMessageBox::warning(zone->window(), QCoreApplication::translate("SettingsZone", "Img Set"),
+                             text);
     };
 }
 
@@ -168,8 +169,9 @@ void ImageSettings::takeNamePrefix() {
             zone_->pEdit_NamePrefix->setText(config_->namePrefix);
         }
         if (warn)
-            warn(tr("The name prefix cannot contain \"/\", \"\\\" or \"..\": "
-                    "file names must stay in the output folder."));
+            warn(
+                tr("The name prefix cannot contain \"/\", \"\\\" or \"..\": "
+                   "file names must stay in the output folder."));
         return;
     }
     config_->namePrefix = prefix;
@@ -270,8 +272,8 @@ void ImageSettings::applyTypeEnables(int type) {
     enable(uses.text, {z->pLbl_WaterMarkContent, z->pEdit_WaterMarkContent});
     enable(uses.position, {z->pLbl_WaterMarkPosition, z->pCombo_WaterMarkPosition});
     enable(uses.colour, {z->pLbl_WaterMarkColor, z->pBtn_WaterMarkColor});
-    enable(uses.opacity, {z->pLbl_WaterMarkOpacity, z->pSlider_WaterMarkOpacity,
-                          z->pLbl_WaterMarkOpacityValue});
+    enable(uses.opacity,
+           {z->pLbl_WaterMarkOpacity, z->pSlider_WaterMarkOpacity, z->pLbl_WaterMarkOpacityValue});
     enable(uses.size, {z->pLbl_WaterMarkSize, z->pSpin_WaterMarkWidth, z->pSpin_WaterMarkHeight});
     enable(uses.picture,
            {z->pLbl_WaterMarkPicture, z->pEdit_WaterMarkPicture, z->pBtn_WaterMarkChoose});

@@ -9,8 +9,7 @@
 #include "Language.h"
 #include "StyleSheet.h"
 
-LanguageMenu::LanguageMenu(QWidget* parent) : QMenu(parent)
-{
+LanguageMenu::LanguageMenu(QWidget* parent) : QMenu(parent) {
     setObjectName(QStringLiteral("pQmenu_Languate"));
     setStyleSheet(LoadStyleSheet(QStringLiteral(":/Black_LanguageMenu.css")));
     // popupPosition() opens it 160 pixels left of the window's right edge;
@@ -30,8 +29,7 @@ LanguageMenu::LanguageMenu(QWidget* parent) : QMenu(parent)
     markCurrent(Language::storedValue());
 }
 
-const std::array<LanguageChoice, 9>& LanguageMenu::choices()
-{
+const std::array<LanguageChoice, 9>& LanguageMenu::choices() {
     static const std::array<LanguageChoice, 9> kChoices = {{
         {"中文", "SChina"},
         {"繁體", "TrdChina"},
@@ -46,13 +44,11 @@ const std::array<LanguageChoice, 9>& LanguageMenu::choices()
     return kChoices;
 }
 
-QPoint LanguageMenu::popupPosition(const QRect& windowGeometry)
-{
+QPoint LanguageMenu::popupPosition(const QRect& windowGeometry) {
     return QPoint(windowGeometry.x() + windowGeometry.width() - 160, windowGeometry.y() + 30);
 }
 
-void LanguageMenu::markCurrent(const QString& value)
-{
+void LanguageMenu::markCurrent(const QString& value) {
     const QString current = value.isEmpty() ? QStringLiteral("English") : value;
     for (QAction* action : group_->actions())
         action->setChecked(action->data().toString() == current);
@@ -60,13 +56,11 @@ void LanguageMenu::markCurrent(const QString& value)
 
 namespace Restart {
 
-QString programPath()
-{
+QString programPath() {
     return QCoreApplication::applicationFilePath();
 }
 
-bool restartDetached(const QString& program)
-{
+bool restartDetached(const QString& program) {
     return QProcess::startDetached(program, QStringList());
 }
 

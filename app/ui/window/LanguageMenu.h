@@ -14,7 +14,7 @@ class QActionGroup;
 // One entry: the name shown (in its own language) and the "Language" value
 // stored for it.
 struct LanguageChoice {
-    const char* text;   // UTF-8
+    const char* text;  // UTF-8
     const char* value;
 };
 

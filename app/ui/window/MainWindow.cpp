@@ -4,13 +4,12 @@
 #include "LogCategories.h"
 
 #include <QApplication>
-#include <QDebug>
-#include <QDesktopServices>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDebug>
+#include <QDesktopServices>
 #include <QDrag>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -27,14 +26,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "AboutBox.h"
 #include "CCameraInterface.h"
-#include "CaptureKeys.h"
 #include "CCameraPreview.h"
 #include "CPreConfigBar.h"
+#include "CaptureKeys.h"
 #include "ConfigStore.h"
 #include "Dialog_Navigate.h"
 #include "HelpLine.h"
@@ -53,8 +53,10 @@
 MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent)
     : QMainWindow(parent), environment_(environment) {
     VelloraResources::Init();
-    if (environment_.programDir.isEmpty()) environment_.programDir = QCoreApplication::applicationDirPath();
-    if (environment_.tempParentDir.isEmpty()) environment_.tempParentDir = TempFolder::defaultParent();
+    if (environment_.programDir.isEmpty())
+        environment_.programDir = QCoreApplication::applicationDirPath();
+    if (environment_.tempParentDir.isEmpty())
+        environment_.tempParentDir = TempFolder::defaultParent();
     if (environment_.configPath.isEmpty()) environment_.configPath = ConfigStore::defaultPath();
     if (environment_.restartProgram.isEmpty()) environment_.restartProgram = Restart::programPath();
     if (!environment_.openFile) {
@@ -67,7 +69,9 @@ MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent
         };
     }
     if (!environment_.runDrag) {
-        environment_.runDrag = [](QDrag& drag, Qt::DropActions offered) { return drag.exec(offered); };
+        environment_.runDrag = [](QDrag& drag, Qt::DropActions offered) {
+            return drag.exec(offered);
+        };
     }
     if (!environment_.startDetached) {
         environment_.startDetached = [](const QString& program, const QStringList& arguments) {
@@ -94,22 +98,23 @@ MainWindow::MainWindow(const MainWindowEnvironment& environment, QWidget* parent
     // The log exists before the configuration is read, so a failed read is
     // recorded.
     ConfigStore::LoadReport configReport;
-    configLoadResult_ = ConfigStore::load(config_, environment_.configPath, ConfigStore::OutputFolderFallbacks(),
-                                          &configReport);
+    configLoadResult_ = ConfigStore::load(config_, environment_.configPath,
+                                          ConfigStore::OutputFolderFallbacks(), &configReport);
     if (configLoadResult_ == ConfigStore::Ok) {
         log_.Write(LOG_ERROR, "Read Config File Success!");
     } else {
         log_.Write(LOG_ERROR, "Fail to Read Config File!");
     }
-    for (const QString& problem : configReport.problems) log_.Write(LOG_WARN, "%s", problem.toUtf8().constData());
+    for (const QString& problem : configReport.problems)
+        log_.Write(LOG_WARN, "%s", problem.toUtf8().constData());
 
     connect(&startupTimer_, &QTimer::timeout, this, &MainWindow::Handle_LoadTimerout);
 
     buildLayout();
     log_.Write(LOG_ERROR, "Layout Init Success");
     if (!configReport.setAsidePath.isEmpty()) {
-        helpLine_->showFailure(tr("The settings file held no settings and is kept as %1"), configReport.setAsidePath,
-                               tr("the defaults are used"));
+        helpLine_->showFailure(tr("The settings file held no settings and is kept as %1"),
+                               configReport.setAsidePath, tr("the defaults are used"));
     }
     applyStyle();
     log_.Write(LOG_ERROR, "Set Style");
@@ -139,8 +144,8 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildLayout() {
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 
     auto* grid = new QGridLayout(centralWidget());
     grid->setObjectName(QStringLiteral("pQGridLayout_Main"));
@@ -152,7 +157,8 @@ void MainWindow::buildLayout() {
     titleBar_->installEventFilter(this);
     grid->addWidget(titleBar_, 0, 0, 1, 2, Qt::AlignVCenter);
 
-    modeBar_ = new CPreConfigBar(environment_.programDir, environment_.tempParentDir, centralWidget());
+    modeBar_ =
+        new CPreConfigBar(environment_.programDir, environment_.tempParentDir, centralWidget());
     modeBar_->setObjectName(QStringLiteral("pCPreConfigBar"));
     grid->addWidget(modeBar_, 1, 0);
 
@@ -160,9 +166,11 @@ void MainWindow::buildLayout() {
 
     settingsZone_ = new SettingsZone(centralWidget());
     grid->addWidget(settingsZone_, 1, 1, 2, 1);
-    imageSettings_ = new ImageSettings(settingsZone_, &config_, [this] { saveConfig(); },
-                                       [this] { modeBar_->SetAppConfig(&config_); }, this);
-    connect(imageSettings_, &ImageSettings::focusBackRequested, this, [this] { takePhotoButton_->setFocus(); });
+    imageSettings_ = new ImageSettings(
+        settingsZone_, &config_, [this] { saveConfig(); },
+        [this] { modeBar_->SetAppConfig(&config_); }, this);
+    connect(imageSettings_, &ImageSettings::focusBackRequested, this,
+            [this] { takePhotoButton_->setFocus(); });
     buildImageList();
     buildTimedCapture();
 
@@ -189,10 +197,13 @@ void MainWindow::buildLayout() {
     connect(titleBar_->closeButton(), &QPushButton::clicked, this, &MainWindow::Handle_CloseApp);
     connect(titleBar_->maximizeButton(), &QPushButton::clicked, this, &MainWindow::Handle_Max);
     connect(titleBar_->minimizeButton(), &QPushButton::clicked, this, &MainWindow::Handle_Min);
-    connect(titleBar_->languagesButton(), &QPushButton::clicked, this, &MainWindow::Handle_ShowLanguateChoose);
-    connect(titleBar_->aboutButton(), &QPushButton::clicked, this, &MainWindow::Handle_OpenAboutBox);
+    connect(titleBar_->languagesButton(), &QPushButton::clicked, this,
+            &MainWindow::Handle_ShowLanguateChoose);
+    connect(titleBar_->aboutButton(), &QPushButton::clicked, this,
+            &MainWindow::Handle_OpenAboutBox);
     connect(turnLeftButton_, &QPushButton::clicked, this, &MainWindow::Handle_Doc_Preview_TurnLeft);
-    connect(turnRightButton_, &QPushButton::clicked, this, &MainWindow::Handle_Doc_Preview_TurnRight);
+    connect(turnRightButton_, &QPushButton::clicked, this,
+            &MainWindow::Handle_Doc_Preview_TurnRight);
     connect(takePhotoButton_, &QPushButton::clicked, this, &MainWindow::Qbtn_TakePhoto_Clicked);
 
     connect(this, &MainWindow::Signal_GotTakePhoto, modeBar_, &CPreConfigBar::HandleTakePhoto);
@@ -207,10 +218,14 @@ void MainWindow::buildLayout() {
         takePhotoButton_->style()->polish(takePhotoButton_);
         if (!busy) endGestureWithoutFile();
     });
-    connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, preview_, &CCameraPreview::UpdateCurrentControlMode);
-    connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, this, &MainWindow::Handle_CurrentControlModeChanged);
-    connect(modeBar_, &CPreConfigBar::originImgWidgetCliked, preview_, &CCameraPreview::originImgModeSlot);
-    connect(modeBar_, &CPreConfigBar::notOriginImgModeSignal, preview_, &CCameraPreview::notOriginImgModeSlot);
+    connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, preview_,
+            &CCameraPreview::UpdateCurrentControlMode);
+    connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, this,
+            &MainWindow::Handle_CurrentControlModeChanged);
+    connect(modeBar_, &CPreConfigBar::originImgWidgetCliked, preview_,
+            &CCameraPreview::originImgModeSlot);
+    connect(modeBar_, &CPreConfigBar::notOriginImgModeSignal, preview_,
+            &CCameraPreview::notOriginImgModeSlot);
     buildAutoCapture();
     buildViceCamera();
 }
@@ -223,7 +238,8 @@ void MainWindow::buildAutoCapture() {
     connect(autoCapture_.get(), &AutoCaptureWorker::captureRequested, this, [this] {
         if (previewRunning() && takePhotoButton_->isEnabled()) camera_->TakePhotoNow();
     });
-    connect(autoCapture_.get(), &AutoCaptureWorker::stateChanged, this, &MainWindow::showAutoCaptureState);
+    connect(autoCapture_.get(), &AutoCaptureWorker::stateChanged, this,
+            &MainWindow::showAutoCaptureState);
     // Ticking or unticking takes effect at once, and is kept in the settings.
     const auto boxChanged = [this](bool) {
         config_.autoCaptureDoc = modeBar_->pChk_DocAutoCapture->isChecked() ? 1 : 0;
@@ -232,7 +248,8 @@ void MainWindow::buildAutoCapture() {
     };
     connect(modeBar_->pChk_DocAutoCapture, &QCheckBox::toggled, this, boxChanged);
     connect(modeBar_->pChk_BookAutoCapture, &QCheckBox::toggled, this, boxChanged);
-    connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, this, [this](int) { updateAutoCapture(); });
+    connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, this,
+            [this](int) { updateAutoCapture(); });
 }
 
 QWidget* MainWindow::buildPreviewColumn() {
@@ -305,7 +322,8 @@ void MainWindow::applyStyle() {
         qCDebug(lcWindow) << "CSS File is not found!";
     }
     const QString buttons = LoadStyleSheet(QStringLiteral(":/Black_Center_Button.css"));
-    for (QPushButton* button : {takePhotoButton_, turnLeftButton_, turnRightButton_, stopAutoTakeButton_}) {
+    for (QPushButton* button :
+         {takePhotoButton_, turnLeftButton_, turnRightButton_, stopAutoTakeButton_}) {
         button->setStyleSheet(buttons);
     }
     countdownLabel_->setStyleSheet(LoadStyleSheet(QStringLiteral("://Black_Center_LabelTip.css")));
@@ -328,7 +346,8 @@ void MainWindow::setMaximizedState(bool maximized) {
     // and gives it back when restored.
     if (maximized) {
         if (windowState() == Qt::WindowNoState) normalGeometry_ = geometry();
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
         setWindowState(Qt::WindowMaximized);
     } else {
         setWindowState(Qt::WindowNoState);
@@ -373,16 +392,17 @@ void MainWindow::Handle_LoadTimerout() {
     // at the first lost capture.
     QString reason;
     if (!EnsureOutputFolder(config_, &reason)) {
-        log_.Write(LOG_ERROR, "Output folder not usable: %s (%s)", config_.baseDir.toUtf8().constData(),
-                   reason.toUtf8().constData());
+        log_.Write(LOG_ERROR, "Output folder not usable: %s (%s)",
+                   config_.baseDir.toUtf8().constData(), reason.toUtf8().constData());
         helpLine_->showFailure(tr("The output folder %1 cannot be used"), config_.baseDir, reason);
     }
 }
 
 void MainWindow::Handle_Timer_1000_Timeout() {
     ++blinkCount_;
-    helpLine_->icon()->setPixmap(QPixmap(blinkCount_ % 2 == 0 ? QStringLiteral(":/new/prefix1/Res/UI/help_on.png")
-                                                       : QStringLiteral(":/new/prefix1/Res/UI/help.png")));
+    helpLine_->icon()->setPixmap(QPixmap(blinkCount_ % 2 == 0
+                                             ? QStringLiteral(":/new/prefix1/Res/UI/help_on.png")
+                                             : QStringLiteral(":/new/prefix1/Res/UI/help.png")));
     if (focusCountdown_ > 0 && --focusCountdown_ == 0) {
         qCDebug(lcWindow) << "Time out Change to Manual Focus!";
     }
@@ -402,15 +422,33 @@ void MainWindow::Handle_ShowLanguateChoose() {
     languageMenu_->popup(LanguageMenu::popupPosition(frameGeometry()));
 }
 
-void MainWindow::Handle_ChangeLanguage_zh_cn() { changeLanguage(QStringLiteral("SChina")); }
-void MainWindow::Handle_ChangeLanguage_zh_trd() { changeLanguage(QStringLiteral("TrdChina")); }
-void MainWindow::Handle_ChangeLanguage_en_us() { changeLanguage(QStringLiteral("English")); }
-void MainWindow::Handle_ChangeLanguage_french() { changeLanguage(QStringLiteral("French")); }
-void MainWindow::Handle_ChangeLanguage_German() { changeLanguage(QStringLiteral("German")); }
-void MainWindow::Handle_ChangeLanguage_Spanish() { changeLanguage(QStringLiteral("Spanish")); }
-void MainWindow::Handle_ChangeLanguage_Italian() { changeLanguage(QStringLiteral("Italian")); }
-void MainWindow::Handle_ChangeLanguage_Japanese() { changeLanguage(QStringLiteral("Japanese")); }
-void MainWindow::Handle_ChangeLanguage_Russian() { changeLanguage(QStringLiteral("Russian")); }
+void MainWindow::Handle_ChangeLanguage_zh_cn() {
+    changeLanguage(QStringLiteral("SChina"));
+}
+void MainWindow::Handle_ChangeLanguage_zh_trd() {
+    changeLanguage(QStringLiteral("TrdChina"));
+}
+void MainWindow::Handle_ChangeLanguage_en_us() {
+    changeLanguage(QStringLiteral("English"));
+}
+void MainWindow::Handle_ChangeLanguage_french() {
+    changeLanguage(QStringLiteral("French"));
+}
+void MainWindow::Handle_ChangeLanguage_German() {
+    changeLanguage(QStringLiteral("German"));
+}
+void MainWindow::Handle_ChangeLanguage_Spanish() {
+    changeLanguage(QStringLiteral("Spanish"));
+}
+void MainWindow::Handle_ChangeLanguage_Italian() {
+    changeLanguage(QStringLiteral("Italian"));
+}
+void MainWindow::Handle_ChangeLanguage_Japanese() {
+    changeLanguage(QStringLiteral("Japanese"));
+}
+void MainWindow::Handle_ChangeLanguage_Russian() {
+    changeLanguage(QStringLiteral("Russian"));
+}
 
 void MainWindow::changeLanguage(const QString& value) {
     if (!confirmQuit()) return;

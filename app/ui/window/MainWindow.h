@@ -53,9 +53,9 @@ class ViceCameraLink;
 // Where the window finds its files. The defaults are those of the running
 // program; tests point them elsewhere.
 struct MainWindowEnvironment {
-    QString programDir;      // the libraries; empty: the program's directory
-    QString tempParentDir;   // where the run's private temporary folder is made; empty: the system's
-    QString configPath;      // "Vellora.ini"; empty: the one in the program directory
+    QString programDir;     // the libraries; empty: the program's directory
+    QString tempParentDir;  // where the run's private temporary folder is made; empty: the system's
+    QString configPath;     // "Vellora.ini"; empty: the one in the program directory
     QString restartProgram;  // started after a language change; empty: this program
     // Opens a saved file with the desktop's application for its type; empty:
     // the desktop services.

@@ -11,11 +11,11 @@
 #include <QSlider>
 
 #include "CCameraInterface.h"
-#include "LogCategories.h"
 #include "CCameraPreview.h"
 #include "CPreConfigBar.h"
 #include "HelpLine.h"
 #include "HelpTip.h"
+#include "LogCategories.h"
 #include "MainWindow.h"
 #include "PseudoResolution.h"
 #include "SettingsZone.h"
@@ -51,9 +51,12 @@ int formatCode(const QString& text) {
 
 int pollInterval(int format) {
     switch (format) {
-    case 1: return 60;
-    case 2: return 800;
-    default: return 100;
+        case 1:
+            return 60;
+        case 2:
+            return 800;
+        default:
+            return 100;
     }
 }
 
@@ -88,11 +91,15 @@ void MainWindow::connectCameraControls() {
             &MainWindow::DeviceSelectChanged);
     connect(zone->pCombo_Resolution, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &MainWindow::ResolutionSelectChanged);
-    connect(zone->pBtn_OpenDevice, &QPushButton::clicked, this, &MainWindow::Qbtn_Opendevice_Clicked);
-    connect(zone->pSlider_Brightness, &QSlider::valueChanged, this, &MainWindow::SetBrightnessValue);
+    connect(zone->pBtn_OpenDevice, &QPushButton::clicked, this,
+            &MainWindow::Qbtn_Opendevice_Clicked);
+    connect(zone->pSlider_Brightness, &QSlider::valueChanged, this,
+            &MainWindow::SetBrightnessValue);
     connect(zone->pSlider_Contrast, &QSlider::valueChanged, this, &MainWindow::SetContrastValue);
-    connect(zone->pSlider_Saturation, &QSlider::valueChanged, this, &MainWindow::SetSaturationValue);
-    connect(zone->pBtn_ResetCamera, &QPushButton::clicked, this, &MainWindow::Handle_VideoParaReset);
+    connect(zone->pSlider_Saturation, &QSlider::valueChanged, this,
+            &MainWindow::SetSaturationValue);
+    connect(zone->pBtn_ResetCamera, &QPushButton::clicked, this,
+            &MainWindow::Handle_VideoParaReset);
     connect(zone->pBtn_Focus, &QPushButton::clicked, this, &MainWindow::Handle_VideoParaFouce);
 }
 
@@ -146,7 +153,8 @@ void MainWindow::DeviceSelectChanged(int index) {
     QStringList resolutions = camera_->Resolutions(index);
     ResolutionProcess(&resolutions);
 
-    const QString listed = PseudoResolution::text(QSize(config_.pseudoResWidth, config_.pseudoResHeight));
+    const QString listed =
+        PseudoResolution::text(QSize(config_.pseudoResWidth, config_.pseudoResHeight));
     if (config_.offerPseudoResolution) {
         const QString capture =
             PseudoResolution::text(QSize(config_.pseudoCaptureWidth, config_.pseudoCaptureHeight));
@@ -164,7 +172,8 @@ void MainWindow::DeviceSelectChanged(int index) {
     int largestWidth = 0, largestHeight = 0;
     camera_->LargestResolution(&largestWidth, &largestHeight);
     int selected = resolutions.indexOf(listed);
-    if (selected < 0) selected = resolutions.indexOf(PseudoResolution::text(QSize(largestWidth, largestHeight)));
+    if (selected < 0)
+        selected = resolutions.indexOf(PseudoResolution::text(QSize(largestWidth, largestHeight)));
     resolutionList->setCurrentIndex(selected < 0 ? 0 : selected);
 
     QComboBox* formatList = settingsZone_->pCombo_Format;
@@ -225,8 +234,8 @@ void MainWindow::Qbtn_Opendevice_Clicked() {
     // A size the camera will not start at (a frame too large for the
     // buffer, a format the driver refuses) gives way to the next listed
     // size, which the list then shows.
-    for (int next = zone->pCombo_Resolution->currentIndex() + 1; r < 1 && next < zone->pCombo_Resolution->count();
-         ++next) {
+    for (int next = zone->pCombo_Resolution->currentIndex() + 1;
+         r < 1 && next < zone->pCombo_Resolution->count(); ++next) {
         qCDebug(lcWindow) << "Fail to start preview at" << resolutionText << "Code:" << r;
         deviceChange_ = 1;  // the list's change restarts nothing
         zone->pCombo_Resolution->setCurrentIndex(next);
@@ -238,7 +247,8 @@ void MainWindow::Qbtn_Opendevice_Clicked() {
         qCDebug(lcWindow) << "Fail to start preview,Code:" << r;
         return;
     }
-    qCDebug(lcWindow) << "StartPreview:" << zone->pCombo_Devices->currentText() << "Res:" << resolutionText;
+    qCDebug(lcWindow) << "StartPreview:" << zone->pCombo_Devices->currentText()
+                      << "Res:" << resolutionText;
     config_.mainCamera = zone->pCombo_Devices->currentText();
     saveConfig();
     readVideoProperties();
@@ -257,7 +267,8 @@ int MainWindow::startAt(int device, const QString& resolutionText, int format) {
     QSize size(800, 600);
     PseudoResolution::parse(resolutionText, &size);
     if (config_.pseudoResolutionActive &&
-        resolutionText == PseudoResolution::text(QSize(config_.pseudoResWidth, config_.pseudoResHeight))) {
+        resolutionText ==
+            PseudoResolution::text(QSize(config_.pseudoResWidth, config_.pseudoResHeight))) {
         size = QSize(config_.pseudoCaptureWidth, config_.pseudoCaptureHeight);
         qCDebug(lcWindow) << "Change to Target Res!";
     }
@@ -327,7 +338,8 @@ void MainWindow::GetFrameBuffer() {
     if (!camera_) return;
     // While the last fetch is still on its way this tick asks for nothing.
     const camlabel::View view = preview_->view();
-    camera_->RequestFrame([view](const QImage& frame) { return camlabel::shownPicture(frame, view); });
+    camera_->RequestFrame(
+        [view](const QImage& frame) { return camlabel::shownPicture(frame, view); });
 }
 
 void MainWindow::showReadyFrame() {
@@ -345,12 +357,12 @@ void MainWindow::showReadyFrame() {
 bool MainWindow::autoCaptureWanted() const {
     if (!previewRunning()) return false;
     switch (modeBar_->controlMode()) {
-    case DocMode:
-        return modeBar_->pChk_DocAutoCapture->isChecked();
-    case BookMode:
-        return modeBar_->pChk_BookAutoCapture->isChecked();
-    default:
-        return false;
+        case DocMode:
+            return modeBar_->pChk_DocAutoCapture->isChecked();
+        case BookMode:
+            return modeBar_->pChk_BookAutoCapture->isChecked();
+        default:
+            return false;
     }
 }
 
@@ -382,18 +394,18 @@ void MainWindow::showAutoCaptureState(AutoCaptureState state, double progress) {
     QString name;
     QString tip;
     switch (state) {
-    case AutoCaptureState::Waiting:
-        name = QStringLiteral("waiting");
-        tip = tr("Auto capture: waiting for a page");
-        break;
-    case AutoCaptureState::Settling:
-        name = QStringLiteral("settling");
-        tip = tr("Auto capture: hold still (%1 %)").arg(qRound(progress * 100));
-        break;
-    case AutoCaptureState::Captured:
-        name = QStringLiteral("captured");
-        tip = tr("Auto capture: taken, turn the page");
-        break;
+        case AutoCaptureState::Waiting:
+            name = QStringLiteral("waiting");
+            tip = tr("Auto capture: waiting for a page");
+            break;
+        case AutoCaptureState::Settling:
+            name = QStringLiteral("settling");
+            tip = tr("Auto capture: hold still (%1 %)").arg(qRound(progress * 100));
+            break;
+        case AutoCaptureState::Captured:
+            name = QStringLiteral("captured");
+            tip = tr("Auto capture: taken, turn the page");
+            break;
     }
     takePhotoButton_->setToolTip(tip);
     settleRing_->setProgress(state == AutoCaptureState::Settling ? progress : -1);
@@ -424,7 +436,8 @@ void MainWindow::Qbtn_TakePhoto_Clicked() {
 void MainWindow::buildTimedCapture() {
     // The timer list and the second-camera box stay as they are while a
     // series runs.
-    const QList<QWidget*> locked = {settingsZone_->pCombo_TakePhotoTimer, settingsZone_->pChk_OpenViceCam};
+    const QList<QWidget*> locked = {settingsZone_->pCombo_TakePhotoTimer,
+                                    settingsZone_->pChk_OpenViceCam};
     timedCapture_ = new TimedCaptureController(
         countdownLabel_, stopAutoTakeButton_, locked,
         [this] {
@@ -433,8 +446,12 @@ void MainWindow::buildTimedCapture() {
         this);
 }
 
-void MainWindow::Handle_Timer_TakePhoto_Timeout() { timedCapture_->tick(); }
-void MainWindow::Handle_StopTakePhotoOnTimer() { timedCapture_->stop(); }
+void MainWindow::Handle_Timer_TakePhoto_Timeout() {
+    timedCapture_->tick();
+}
+void MainWindow::Handle_StopTakePhotoOnTimer() {
+    timedCapture_->stop();
+}
 
 void MainWindow::Handle_GotTakePhoto(QImage* img) {
     // Whoever takes the picture owns it; with nobody listening it goes here.
@@ -470,7 +487,8 @@ void MainWindow::watchCamera() {
     // Unplugged, or its stream died: the last picture would otherwise stand
     // as if live, and a photo asked for would never come.
     cameraLost_ = true;
-    log_.Write(LOG_ERROR, "Camera lost (status %d): %s", status, config_.mainCamera.toUtf8().constData());
+    log_.Write(LOG_ERROR, "Camera lost (status %d): %s", status,
+               config_.mainCamera.toUtf8().constData());
     stopViceCamPreview();
     framePollTimer_->stop();
     if (timedCapture_->running()) timedCapture_->stop();
@@ -501,6 +519,7 @@ void MainWindow::reopenLostCamera() {
 
 void MainWindow::reportSaveFailure(const QString& path, const QString& reason) {
     dragToCapture_ = 0;
-    log_.Write(LOG_ERROR, "Fail to Save Image: %s (%s)", path.toUtf8().constData(), reason.toUtf8().constData());
+    log_.Write(LOG_ERROR, "Fail to Save Image: %s (%s)", path.toUtf8().constData(),
+               reason.toUtf8().constData());
     helpLine_->showFailure(tr("Could not save %1"), path, reason);
 }

@@ -30,7 +30,8 @@ void MainWindow::Handle_CloseApp() {
 void MainWindow::endGestureWithoutFile() {
     // A photo still being processed may yet give a file; one that gave no
     // write ends the gesture.
-    if (dragToCapture_ == 2 && modeBar_->processingPending() == 0 && modeBar_->saver().pendingWrites() == 0)
+    if (dragToCapture_ == 2 && modeBar_->processingPending() == 0 &&
+        modeBar_->saver().pendingWrites() == 0)
         dragToCapture_ = 0;
 }
 

@@ -24,7 +24,9 @@ void MainWindow::buildImageList() {
     services.programDir = environment_.programDir;
     services.outputFolder = [this] { return config_.baseDir; };
     services.tempFolder = [this] { return modeBar_->tempFolder().folder; };
-    services.showList = [this] { settingsZone_->pTabWidget->setCurrentWidget(settingsZone_->pTab_ImageList); };
+    services.showList = [this] {
+        settingsZone_->pTabWidget->setCurrentWidget(settingsZone_->pTab_ImageList);
+    };
     services.listShown = [this] {
         return settingsZone_->pTabWidget->currentWidget() == settingsZone_->pTab_ImageList;
     };
@@ -47,12 +49,30 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-void MainWindow::Handle_SelectAllImageItems() { imageListController_->selectAll(); }
-void MainWindow::Handle_UnSelectAllImageItems() { imageListController_->unselectAll(); }
-void MainWindow::Handle_DeleteSelectedImageItems() { imageListController_->deleteSelected(); }
-void MainWindow::Handle_SelectedImageItemsCopy() { imageListController_->copySelected(); }
-void MainWindow::Handle_DoubleClickImageItem(QListWidgetItem* item) { imageListController_->openEntry(item); }
-void MainWindow::Handle_SelectedImageItemsToPdf() { imageListController_->exportToPdf(); }
-void MainWindow::Handle_SelectedImageItemsToWord() { imageListController_->exportToWord(); }
-void MainWindow::Handle_SelectedImageItemsPrint() { imageListController_->printSelected(); }
-void MainWindow::Handle_SelectedImageItemsToOcr() { imageListController_->handToOcr(); }
+void MainWindow::Handle_SelectAllImageItems() {
+    imageListController_->selectAll();
+}
+void MainWindow::Handle_UnSelectAllImageItems() {
+    imageListController_->unselectAll();
+}
+void MainWindow::Handle_DeleteSelectedImageItems() {
+    imageListController_->deleteSelected();
+}
+void MainWindow::Handle_SelectedImageItemsCopy() {
+    imageListController_->copySelected();
+}
+void MainWindow::Handle_DoubleClickImageItem(QListWidgetItem* item) {
+    imageListController_->openEntry(item);
+}
+void MainWindow::Handle_SelectedImageItemsToPdf() {
+    imageListController_->exportToPdf();
+}
+void MainWindow::Handle_SelectedImageItemsToWord() {
+    imageListController_->exportToWord();
+}
+void MainWindow::Handle_SelectedImageItemsPrint() {
+    imageListController_->printSelected();
+}
+void MainWindow::Handle_SelectedImageItemsToOcr() {
+    imageListController_->handToOcr();
+}

@@ -10,8 +10,8 @@
 #include <QPushButton>
 
 #include "CaptureKeys.h"
-#include "LogCategories.h"
 #include "ImageList.h"
+#include "LogCategories.h"
 #include "MainWindow.h"
 #include "TitleBar.h"
 
@@ -35,7 +35,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         Handle_Max();
         return true;
     }
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched->isWidgetType()) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
         // Space and the keypad's Enter take a photo wherever the focus is in
@@ -87,9 +88,9 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    if (dragToCapture_ == 1 &&
-        (event->globalPos() - pressPosition_).manhattanLength() - QApplication::startDragDistance() >
-            kCaptureTravel) {
+    if (dragToCapture_ == 1 && (event->globalPos() - pressPosition_).manhattanLength() -
+                                       QApplication::startDragDistance() >
+                                   kCaptureTravel) {
         dragToCapture_ = 2;
         qCDebug(lcWindow) << "DragWatingTakingPhoto;";
         Qbtn_TakePhoto_Clicked();

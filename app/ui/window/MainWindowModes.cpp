@@ -12,11 +12,11 @@
 #include <QSlider>
 
 #include "CCameraInterface.h"
-#include "LogCategories.h"
 #include "CPreConfigBar.h"
 #include "CopyPayload.h"
 #include "HelpLine.h"
 #include "HelpTip.h"
+#include "LogCategories.h"
 #include "MainWindow.h"
 #include "PseudoResolution.h"
 #include "SettingsZone.h"
@@ -66,11 +66,20 @@ ImageStep MainWindow::enlargementStep() const {
 void MainWindow::restoreModeHelpGroup(bool cameraBack) {
     int group = -1;
     switch (modeBar_->controlMode()) {
-    case DocMode: group = 1; break;
-    case IDMode: group = 3; break;
-    case SheetMode: group = 4; break;
-    case BookMode: group = 2; break;
-    default: return;
+        case DocMode:
+            group = 1;
+            break;
+        case IDMode:
+            group = 3;
+            break;
+        case SheetMode:
+            group = 4;
+            break;
+        case BookMode:
+            group = 2;
+            break;
+        default:
+            return;
     }
     if (cameraBack) {
         helpTip_->LeaveNoCameraGroup(group);
@@ -89,55 +98,58 @@ void MainWindow::Handle_CurrentControlModeChanged(int cm) {
     SettingsZone* zone = settingsZone_;
     const int saved[] = {savedBrightness_, savedContrast_, savedSaturation_};
     switch (cm) {
-    case IDMode: {
-        bool all = true;
-        int* targets[] = {&savedBrightness_, &savedContrast_, &savedSaturation_};
-        const int properties[] = {kBrightness, kContrast, kSaturation};
-        for (int i = 0; i < 3; ++i) {
-            int min = 0, max = 0, def = 0, value = 0, flags = 0;
-            if (camera_->GetVideoProperty(properties[i], &min, &max, &def, &value, &flags) > 0) {
-                *targets[i] = value;
-            } else {
-                all = false;
+        case IDMode: {
+            bool all = true;
+            int* targets[] = {&savedBrightness_, &savedContrast_, &savedSaturation_};
+            const int properties[] = {kBrightness, kContrast, kSaturation};
+            for (int i = 0; i < 3; ++i) {
+                int min = 0, max = 0, def = 0, value = 0, flags = 0;
+                if (camera_->GetVideoProperty(properties[i], &min, &max, &def, &value, &flags) >
+                    0) {
+                    *targets[i] = value;
+                } else {
+                    all = false;
+                }
             }
+            savedCameraValues_ = all;
+            zone->pSlider_Brightness->setValue(17);
+            zone->pSlider_Contrast->setValue(47);
+            zone->pSlider_Saturation->setValue(61);
+            qCDebug(lcWindow) << "IDMode:Change to Target Value";
+            break;
         }
-        savedCameraValues_ = all;
-        zone->pSlider_Brightness->setValue(17);
-        zone->pSlider_Contrast->setValue(47);
-        zone->pSlider_Saturation->setValue(61);
-        qCDebug(lcWindow) << "IDMode:Change to Target Value";
-        break;
-    }
-    case DocMode:
-        if (savedCameraValues_ && saved[0] + saved[1] + saved[2] != 0) {
-            zone->pSlider_Brightness->setValue(saved[0]);
-            zone->pSlider_Contrast->setValue(saved[1]);
-            zone->pSlider_Saturation->setValue(saved[2]);
-            qCDebug(lcWindow) << "DocMode:Change to Old Value";
-            savedCameraValues_ = false;
-        } else {
-            Handle_VideoParaReset();
-            qCDebug(lcWindow) << "DocMode:Change to Defaut Value";
+        case DocMode:
+            if (savedCameraValues_ && saved[0] + saved[1] + saved[2] != 0) {
+                zone->pSlider_Brightness->setValue(saved[0]);
+                zone->pSlider_Contrast->setValue(saved[1]);
+                zone->pSlider_Saturation->setValue(saved[2]);
+                qCDebug(lcWindow) << "DocMode:Change to Old Value";
+                savedCameraValues_ = false;
+            } else {
+                Handle_VideoParaReset();
+                qCDebug(lcWindow) << "DocMode:Change to Defaut Value";
+            }
+            break;
+        case SheetMode:
+        case BookMode: {
+            const bool sheet = cm == SheetMode;
+            if (savedCameraValues_ && saved[0] + saved[1] + saved[2] != 0) {
+                zone->pSlider_Brightness->setValue(saved[0]);
+                if (saved[1] != 0) zone->pSlider_Contrast->setValue(saved[1]);
+                if (saved[2] != 0) zone->pSlider_Saturation->setValue(saved[2]);
+                qCDebug(lcWindow) << (sheet ? "SheetMode:Change to Old Value"
+                                            : "BookMode:Change to Old Value");
+                savedCameraValues_ = false;
+                // Book mode always ends with the camera's own values.
+                if (!sheet) Handle_VideoParaReset();
+            } else {
+                Handle_VideoParaReset();
+                qCDebug(lcWindow) << (sheet ? "SheetMode:Change to Default Value"
+                                            : "BookMode:Change to Defalut Value");
+            }
+            break;
         }
-        break;
-    case SheetMode:
-    case BookMode: {
-        const bool sheet = cm == SheetMode;
-        if (savedCameraValues_ && saved[0] + saved[1] + saved[2] != 0) {
-            zone->pSlider_Brightness->setValue(saved[0]);
-            if (saved[1] != 0) zone->pSlider_Contrast->setValue(saved[1]);
-            if (saved[2] != 0) zone->pSlider_Saturation->setValue(saved[2]);
-            qCDebug(lcWindow) << (sheet ? "SheetMode:Change to Old Value" : "BookMode:Change to Old Value");
-            savedCameraValues_ = false;
-            // Book mode always ends with the camera's own values.
-            if (!sheet) Handle_VideoParaReset();
-        } else {
-            Handle_VideoParaReset();
-            qCDebug(lcWindow) << (sheet ? "SheetMode:Change to Default Value" : "BookMode:Change to Defalut Value");
-        }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }

@@ -23,9 +23,21 @@ void MainWindow::buildViceCamera() {
     modeBar_->saver().setOverlay([this] { return viceCameras_->overlayStep(); });
 }
 
-void MainWindow::stopViceCamPreview() { viceCameras_->stopFacePanel(); }
-void MainWindow::OpenViceCamera(bool on) { viceCameras_->showFacePanel(on); }
-void MainWindow::slotCtrlViceCam(bool on) { viceCameras_->setPictureOn(on); }
-void MainWindow::slotPreview_vice() { viceCameras_->pollPicture(); }
-void MainWindow::setMergeFlag(bool merge) { viceCameras_->setMerge(merge); }
-void MainWindow::mergeImg(QString fileName) { viceCameras_->mergeInto(fileName); }
+void MainWindow::stopViceCamPreview() {
+    viceCameras_->stopFacePanel();
+}
+void MainWindow::OpenViceCamera(bool on) {
+    viceCameras_->showFacePanel(on);
+}
+void MainWindow::slotCtrlViceCam(bool on) {
+    viceCameras_->setPictureOn(on);
+}
+void MainWindow::slotPreview_vice() {
+    viceCameras_->pollPicture();
+}
+void MainWindow::setMergeFlag(bool merge) {
+    viceCameras_->setMerge(merge);
+}
+void MainWindow::mergeImg(QString fileName) {
+    viceCameras_->mergeInto(fileName);
+}

@@ -91,8 +91,7 @@ QWidget* sliderWithValue(QSlider* slider, QLabel** valueLabel, const char* value
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setFixedWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
     layout->addWidget(value);
-    QObject::connect(slider, &QSlider::valueChanged, value,
-                     [value](int v) { value->setNum(v); });
+    QObject::connect(slider, &QSlider::valueChanged, value, [value](int v) { value->setNum(v); });
     *valueLabel = value;
     return row;
 }
@@ -181,7 +180,8 @@ SettingsZone::SettingsZone(QWidget* parent) : QWidget(parent) {
     pTab_Camera = buildCameraTab();
     pTab_ImgSet = buildImgSetTab();
     pTab_ImageList = buildImageListTab();
-    pTabWidget->addTab(pTab_Camera, QIcon(QStringLiteral(":/new/prefix1/Res/UI/TabBar_CamSet_W.png")),
+    pTabWidget->addTab(pTab_Camera,
+                       QIcon(QStringLiteral(":/new/prefix1/Res/UI/TabBar_CamSet_W.png")),
                        tr("Camera"));
     pTabWidget->addTab(pTab_ImgSet,
                        QIcon(QStringLiteral(":/new/prefix1/Res/UI/TabBar_ImageSet_W.png")),
@@ -234,16 +234,16 @@ QWidget* SettingsZone::buildCameraTab() {
     pChk_MergeSubCam->setCursor(Qt::PointingHandCursor);
     form->addRow(pChk_OpenViceCam);
     form->addRow(pChk_MergeSubCam);
-    pCombo_VicePosition = makeCombo(
-        "pCombo_VicePosition", {tr("LeftUp"), tr("RightUp"), tr("LeftDown"), tr("RightDown")},
-        content);
+    pCombo_VicePosition =
+        makeCombo("pCombo_VicePosition",
+                  {tr("LeftUp"), tr("RightUp"), tr("LeftDown"), tr("RightDown")}, content);
     form->addRow(makeCaption(tr("Position:"), "pLbl_VicePosition", content), pCombo_VicePosition);
     form->addRow(separator("pLine_CameraTimer", content));
 
     // The long caption sits above its list, as the JPEG one does.
     pCombo_TakePhotoTimer = makeCombo("pCombo_TakePhotoTimer",
-                                      {tr("0S"), tr("1S"), tr("2S"), tr("5S"), tr("10S"),
-                                       tr("15S"), tr("20S"), tr("25S"), tr("30S")},
+                                      {tr("0S"), tr("1S"), tr("2S"), tr("5S"), tr("10S"), tr("15S"),
+                                       tr("20S"), tr("25S"), tr("30S")},
                                       content);
     form->addRow(makeCaption(tr("TakePhoto Timer:"), "pLbl_TakePhotoTimer", content));
     form->addRow(pCombo_TakePhotoTimer);
@@ -262,20 +262,20 @@ QWidget* SettingsZone::buildImgSetTab() {
     auto* form = makeForm();
 
     // File format and naming of the photos.
-    pCombo_ImgFormat = makeCombo("pCombo_ImgFormat",
-                                 {tr(".BMP"), tr(".JPG"), tr(".PNG"), tr(".GIF"), tr(".TIF")},
-                                 content);
-    pCombo_NameRule = makeCombo("pCombo_NameRule",
-                                {tr("Time&Date"), tr("Index"), tr("TimeDate&Index")}, content);
+    pCombo_ImgFormat = makeCombo(
+        "pCombo_ImgFormat", {tr(".BMP"), tr(".JPG"), tr(".PNG"), tr(".GIF"), tr(".TIF")}, content);
+    pCombo_NameRule =
+        makeCombo("pCombo_NameRule", {tr("Time&Date"), tr("Index"), tr("TimeDate&Index")}, content);
     pEdit_NamePrefix = makeEdit(tr("IMG"), "pEdit_NamePrefix", content);
     form->addRow(makeCaption(tr("Img Format:"), "pLbl_ImgFormat", content), pCombo_ImgFormat);
     form->addRow(makeCaption(tr("Name rule:"), "pLbl_NameRule", content), pCombo_NameRule);
     form->addRow(makeCaption(tr("Named prefix:"), "pLbl_NamePrefix", content), pEdit_NamePrefix);
     pSlider_JpgRate = makeSlider("pSlider_JpgRate", 0, 100, content);
     form->addRow(makeCaption(tr("JPG Compress rate:"), "pLbl_JpgRate", content));
-    form->addRow(sliderWithValue(pSlider_JpgRate, &pLbl_JpgRateValue, "pLbl_JpgRateValue", content));
-    pCombo_ImgRotate = makeCombo("pCombo_ImgRotate",
-                                 {tr("0"), tr("90"), tr("180"), tr("270")}, content);
+    form->addRow(
+        sliderWithValue(pSlider_JpgRate, &pLbl_JpgRateValue, "pLbl_JpgRateValue", content));
+    pCombo_ImgRotate =
+        makeCombo("pCombo_ImgRotate", {tr("0"), tr("90"), tr("180"), tr("270")}, content);
     pCombo_ImgRotate->setToolTip(tr("Default rotation angle in document mode"));
     auto* rotateCaption = makeCaption(tr("Img Rotate:"), "pLbl_ImgRotate", content);
     rotateCaption->setToolTip(pCombo_ImgRotate->toolTip());
@@ -289,7 +289,8 @@ QWidget* SettingsZone::buildImgSetTab() {
     auto* typeGrid = new QGridLayout(types);
     typeGrid->setContentsMargins(0, 0, 0, 0);
     typeGrid->setSpacing(6);
-    pBtn_WaterMarkType_DateTime = makeButton(tr("Date watermark"), "pBtn_WaterMarkType_DateTime", types);
+    pBtn_WaterMarkType_DateTime =
+        makeButton(tr("Date watermark"), "pBtn_WaterMarkType_DateTime", types);
     pBtn_WaterMarkType_Text = makeButton(tr("Text watermark"), "pBtn_WaterMarkType_Text", types);
     pBtn_WaterMarkType_Pic = makeButton(tr("Img Watermark"), "pBtn_WaterMarkType_Pic", types);
     pBtn_WaterMarkType_None = makeButton(tr("No Watermark"), "pBtn_WaterMarkType_None", types);

@@ -10,8 +10,7 @@
 
 #include "StyleSheet.h"
 
-TitleBar::TitleBar(QWidget* parent) : QWidget(parent)
-{
+TitleBar::TitleBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pQWidget_Title"));
     setAttribute(Qt::WA_StyledBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -38,8 +37,7 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent)
     close_ = addButton("pBtn_Close", tr("Close"));
 }
 
-QPushButton* TitleBar::addButton(const char* objectName, const QString& toolTip)
-{
+QPushButton* TitleBar::addButton(const char* objectName, const QString& toolTip) {
     // Clicked with the pointer only: no text, no shortcut, never the focus.
     auto* button = new QPushButton(this);
     button->setObjectName(QLatin1String(objectName));
@@ -50,13 +48,11 @@ QPushButton* TitleBar::addButton(const char* objectName, const QString& toolTip)
     return button;
 }
 
-void TitleBar::setProductName(const QString& name)
-{
+void TitleBar::setProductName(const QString& name) {
     name_->setText(name);
 }
 
-void TitleBar::setMaximizedLook(bool maximized)
-{
+void TitleBar::setMaximizedLook(bool maximized) {
     // The sheet shows the restore pictures while "restoreLook" is true; a
     // changed property takes effect once the button is polished again.
     maximizedLook_ = maximized;

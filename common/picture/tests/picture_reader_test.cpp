@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <fstream>
-#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
+#include <string>
 
 #include "PictureReader.h"
 #include "bad_pictures.h"
@@ -50,7 +50,8 @@ TEST_F(PictureReaderTest, EachFileKindGetsItsOwnAnswer) {
         bool picture;         // read() gives a picture
     } cases[] = {
         {"clean.jpg", PictureReader::NoProblem, "", true},
-        {"huge.jpg", PictureReader::TooLarge, "declares 60000 x 60000 pixels, more than the 100 megapixels", false},
+        {"huge.jpg", PictureReader::TooLarge,
+         "declares 60000 x 60000 pixels, more than the 100 megapixels", false},
         {"huge.png", PictureReader::TooLarge, "declares 20000 x 10000 pixels", false},
         {"truncated.jpg", PictureReader::Damaged, "is a damaged JPEG (", true},
         {"corrupt.jpg", PictureReader::Damaged, "is a damaged JPEG (Corrupt JPEG data", true},

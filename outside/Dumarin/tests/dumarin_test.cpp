@@ -231,7 +231,8 @@ TEST_P(DumarinPngTest, StoredAsLosslessPng) {
             const bool mark = (y % 20) < 3 && (x * 7 + y) % 11 < 6;
             const auto shade = static_cast<uint8_t>(200 + (x + y) / 20);
             source.at<cv::Vec3b>(y, x) =
-                mark ? cv::Vec3b(20, 30, 40) : cv::Vec3b(shade, shade, static_cast<uint8_t>(shade - 10));
+                mark ? cv::Vec3b(20, 30, 40)
+                     : cv::Vec3b(shade, shade, static_cast<uint8_t>(shade - 10));
         }
     }
     writeImage(input, source);

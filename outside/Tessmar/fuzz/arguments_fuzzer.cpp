@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (result.options) {
         for (const tessmar::ImageJob& job : result.options->images) {
             if (!job.decodeError.isEmpty()) continue;
-            if (!job.copyText.isEmpty() && tessmar::decodeBase64Path(job.copyText) != job.copyPath) std::abort();
+            if (!job.copyText.isEmpty() && tessmar::decodeBase64Path(job.copyText) != job.copyPath)
+                std::abort();
             if (job.hasSource && !job.sourceText.isEmpty() &&
                 tessmar::decodeBase64Path(job.sourceText) != job.sourcePath) {
                 std::abort();
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A decoded path, encoded as the main program does, decodes to itself.
     for (const QString& text : arguments) {
         const std::optional<QString> path = tessmar::decodeBase64Path(text);
-        if (path && tessmar::decodeBase64Path(tessmar::encodeBase64Path(*path)) != path) std::abort();
+        if (path && tessmar::decodeBase64Path(tessmar::encodeBase64Path(*path)) != path)
+            std::abort();
     }
     return 0;
 }

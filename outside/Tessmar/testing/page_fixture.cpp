@@ -37,7 +37,8 @@ QString normalise(const QString& word) {
 
 QStringList normalisedWords(const QString& text) {
     QStringList result;
-    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    for (const QString& word :
+         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         const QString n = normalise(word);
         if (!n.isEmpty()) result << n;
     }
@@ -71,7 +72,8 @@ TestPage renderTestPage(const QString& text, int xHeight) {
     // An A4 page, upright, nearly filling the frame's height.
     const int pageHeight = 2300;
     const int pageWidth = static_cast<int>(pageHeight / 1.4142);
-    result.pageRect = QRect((width - pageWidth) / 2, (height - pageHeight) / 2, pageWidth, pageHeight);
+    result.pageRect =
+        QRect((width - pageWidth) / 2, (height - pageHeight) / 2, pageWidth, pageHeight);
 
     QPainter painter(&capture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -111,7 +113,8 @@ TestPage renderTestPage(const QString& text, int xHeight) {
     painter.end();
 
     // Camera softness and sensor noise.
-    cv::Mat view(height, width, CV_8UC4, capture.bits(), static_cast<size_t>(capture.bytesPerLine()));
+    cv::Mat view(height, width, CV_8UC4, capture.bits(),
+                 static_cast<size_t>(capture.bytesPerLine()));
     cv::GaussianBlur(view, view, cv::Size(0, 0), 1.2);
     cv::Mat noise(height, width, CV_16SC4);
     cv::RNG rng(20261216);
@@ -158,7 +161,8 @@ TextScore scoreText(const QStringList& expected, const QString& recognised) {
     const QString wantText = want.join(QLatin1Char(' '));
     const QString gotText = got.join(QLatin1Char(' '));
     score.characterErrorRate =
-        wantText.isEmpty() ? 0.0 : static_cast<double>(editDistance(wantText, gotText)) / wantText.size();
+        wantText.isEmpty() ? 0.0
+                           : static_cast<double>(editDistance(wantText, gotText)) / wantText.size();
     return score;
 }
 

@@ -30,7 +30,7 @@ QImage quarterCopy(const QImage& image);
 
 struct TextScore {
     int expected = 0;
-    int matched = 0;   // expected words found (each recognised word used once)
+    int matched = 0;  // expected words found (each recognised word used once)
     double recall = 0;
     double characterErrorRate = 0;  // edit distance / length of the expected text
 };

@@ -2,7 +2,6 @@
 // them, their pairing with --source, and the command lines refused.
 #include <gtest/gtest.h>
 
-
 #include "ocr_arguments.h"
 #include "recognition_run.h"
 
@@ -31,14 +30,14 @@ TEST(TessmarArguments, Base64PathTextsDecodeToThePathsTheyWereMadeFrom) {
 
 TEST(TessmarArguments, TextsThatAreNotStrictBase64AreRefused) {
     const char* bad[] = {
-        "L3RtcC9h=",      // wrong padding
-        "L3RtcC9hYg",     // padding missing
-        "L3Rt cC9h",      // space inside
-        "L3RtcC9h\n",     // line break
-        "L3RtcC-_",       // URL alphabet
-        "L3RtcC9h====",   // padding alone
-        "QUJD=REF",       // padding in the middle
-        "AA==",           // decodes to a zero byte
+        "L3RtcC9h=",     // wrong padding
+        "L3RtcC9hYg",    // padding missing
+        "L3Rt cC9h",     // space inside
+        "L3RtcC9h\n",    // line break
+        "L3RtcC-_",      // URL alphabet
+        "L3RtcC9h====",  // padding alone
+        "QUJD=REF",      // padding in the middle
+        "AA==",          // decodes to a zero byte
         "--source",
     };
     for (const char* text : bad) {
@@ -65,19 +64,33 @@ TEST(TessmarArguments, CommandLinesAreParsedOrRefusedWithAReason) {
         {"two pairs", {copy1, "--source", src1, copy2, "--source", src2}, true, false, 2, ""},
         {"copy without original", {copy1, copy2, "--source", src2}, true, false, 2, ""},
         {"headless with pdf and languages",
-         {"--text-dir", "/tmp/out", "--pdf", "/tmp/out.pdf", "--lang", "eng+deu", copy1, "--source", src1},
-         true, true, 1, ""},
+         {"--text-dir", "/tmp/out", "--pdf", "/tmp/out.pdf", "--lang", "eng+deu", copy1, "--source",
+          src1},
+         true,
+         true,
+         1,
+         ""},
         {"copy not written (empty text)", {"", "--source", src1}, true, false, 1, ""},
         {"bad Base64 is kept for a message", {"@@@", "--source", src1}, true, false, 1, ""},
         {"no arguments", {}, false, false, 0, "No images"},
         {"options only", {"--text-dir", "/tmp/out"}, false, true, 0, "No images"},
         {"missing --source value", {copy1, "--source"}, false, false, 0, "--source"},
         {"--source first", {"--source", src1, copy1}, false, false, 0, "--source"},
-        {"two --source for one image", {copy1, "--source", src1, "--source", src2}, false, false, 0, "--source"},
+        {"two --source for one image",
+         {copy1, "--source", src1, "--source", src2},
+         false,
+         false,
+         0,
+         "--source"},
         {"unknown option", {"--fast", copy1}, false, false, 0, "--fast"},
         {"missing --text-dir value", {copy1, "--text-dir"}, false, false, 0, "--text-dir"},
         {"language with a path", {"--lang", "../eng", copy1}, false, false, 0, "../eng"},
-        {"language with a line break", {"--lang", "eng\n", copy1}, false, false, 0, "Invalid language"},
+        {"language with a line break",
+         {"--lang", "eng\n", copy1},
+         false,
+         false,
+         0,
+         "Invalid language"},
         {"pdf without text folder", {"--pdf", "/tmp/a.pdf", copy1}, false, false, 0, "--pdf"},
         {"image with neither path", {"", "--source", ""}, false, false, 0, "neither"},
     };
@@ -86,7 +99,8 @@ TEST(TessmarArguments, CommandLinesAreParsedOrRefusedWithAReason) {
         const ParseResult result = parseArguments(line.arguments);
         ASSERT_EQ(result.options.has_value(), line.accepted) << result.error.toStdString();
         if (!line.accepted) {
-            EXPECT_TRUE(result.error.contains(QString::fromLatin1(line.errorPart))) << result.error.toStdString();
+            EXPECT_TRUE(result.error.contains(QString::fromLatin1(line.errorPart)))
+                << result.error.toStdString();
             continue;
         }
         EXPECT_EQ(result.options->headless, line.headless);
@@ -95,11 +109,17 @@ TEST(TessmarArguments, CommandLinesAreParsedOrRefusedWithAReason) {
 }
 
 TEST(TessmarArguments, PairsKeepTheirPathsAndNames) {
-    const QStringList arguments = {
-        "--lang", "eng+deu", "--text-dir", "/tmp/out",
-        encodeBase64Path("/tmp/t/2026_12_16_08_00_00_001.tif"), "--source", encodeBase64Path("/d/page.one.jpg"),
-        encodeBase64Path("/tmp/t/2026_12_16_08_00_00_002.tif"),
-        "%%%", "--source", encodeBase64Path("/d/three.png")};
+    const QStringList arguments = {"--lang",
+                                   "eng+deu",
+                                   "--text-dir",
+                                   "/tmp/out",
+                                   encodeBase64Path("/tmp/t/2026_12_16_08_00_00_001.tif"),
+                                   "--source",
+                                   encodeBase64Path("/d/page.one.jpg"),
+                                   encodeBase64Path("/tmp/t/2026_12_16_08_00_00_002.tif"),
+                                   "%%%",
+                                   "--source",
+                                   encodeBase64Path("/d/three.png")};
     const ParseResult result = parseArguments(arguments);
     ASSERT_TRUE(result.options.has_value()) << result.error.toStdString();
     const Options& options = *result.options;

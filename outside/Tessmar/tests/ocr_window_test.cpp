@@ -102,7 +102,8 @@ TEST_F(TessmarWindow, ShowsEachImagesTextOrWhyItWasNotRead) {
     timer.start();
     auto* thread = window.findChild<RecognitionThread*>();
     ASSERT_NE(thread, nullptr);
-    while (!thread->isFinished() && timer.elapsed() < 300000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (!thread->isFinished() && timer.elapsed() < 300000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     QApplication::processEvents();
     ASSERT_TRUE(thread->isFinished());
 
@@ -137,7 +138,8 @@ TEST_F(TessmarWindow, ClosingWhileReadingStopsTheWorker) {
     ASSERT_NE(thread, nullptr);
     QElapsedTimer timer;
     timer.start();
-    while (thread->isRunning() && timer.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (thread->isRunning() && timer.elapsed() < 1500)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     window->close();
     EXPECT_TRUE(thread->isFinished());
     window.reset();
@@ -150,7 +152,8 @@ TEST_F(TessmarWindow, TheSavedPdfReplacesOnlyAConfirmedFile) {
     TempFolder out;
     const QString work = QString::fromStdString(out.path());
     SearchablePdf pdf;
-    ASSERT_TRUE(pdf.begin(work, engine.dataPath(), QStringLiteral("t"), &error)) << error.toStdString();
+    ASSERT_TRUE(pdf.begin(work, engine.dataPath(), QStringLiteral("t"), &error))
+        << error.toStdString();
     const QImage copy = readImage(copy_, &error);
     ASSERT_TRUE(engine.recognise(copy, copy_, &pdf).ok);
     ASSERT_TRUE(pdf.finish(&error)) << error.toStdString();

@@ -42,7 +42,9 @@ QGuiApplication& guiApplication() {
 }
 
 // The argument text of a path: its local 8-bit bytes in standard Base64.
-QString pathText(const QString& path) { return QString::fromLatin1(path.toLocal8Bit().toBase64()); }
+QString pathText(const QString& path) {
+    return QString::fromLatin1(path.toLocal8Bit().toBase64());
+}
 
 // The arguments for one image: its reduced copy, then the original. Built
 // by the main program's hand-off when it is part of the build.
@@ -148,19 +150,20 @@ TEST_F(TessmarRecognition, TheOriginalIsReadIntoATextFileAndASearchablePdf) {
     const QString texts = outPath("texts");
     const QString pdf = outPath("scan.pdf");
     const ProgramRun run = runTessmar(QStringList{"--text-dir", texts, "--pdf", pdf} +
-                               handOffArguments(copy_, original_));
+                                      handOffArguments(copy_, original_));
     ASSERT_TRUE(run.finished && !run.crashed) << run.errors.toStdString();
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
 
     EXPECT_EQ(QDir(texts).entryList(QDir::Files), QStringList{"IMG_20261216_080000_001.txt"});
     const QString text = readUtf8(QDir(texts).filePath("IMG_20261216_080000_001.txt"));
     const TextScore score = scoreText(page_->words, text);
-    std::printf("[ original ] words %d/%d (recall %.3f), character error rate %.4f\n", score.matched,
-                score.expected, score.recall, score.characterErrorRate);
+    std::printf("[ original ] words %d/%d (recall %.3f), character error rate %.4f\n",
+                score.matched, score.expected, score.recall, score.characterErrorRate);
     EXPECT_GE(score.recall, 0.95) << text.toStdString();
 
     // One page showing the original (not the copy) with the text laid over it.
-    const std::vector<vellora::testing::PdfImage> images = vellora::testing::pdfImages(pdf.toStdString());
+    const std::vector<vellora::testing::PdfImage> images =
+        vellora::testing::pdfImages(pdf.toStdString());
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].width, page_->page.width());
     EXPECT_EQ(images[0].height, page_->page.height());
@@ -172,8 +175,9 @@ TEST_F(TessmarRecognition, TheOriginalIsReadIntoATextFileAndASearchablePdf) {
                 pdfScore.recall);
     EXPECT_GE(pdfScore.recall, 0.90);
     // Nothing but the two outputs is left behind.
-    EXPECT_EQ(QDir(out_.path().c_str()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{"scan.pdf", "texts"}));
+    EXPECT_EQ(
+        QDir(out_.path().c_str()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{"scan.pdf", "texts"}));
 }
 
 TEST_F(TessmarRecognition, TheCopyIsReadWhenTheOriginalIsMissingAndNoTextFileIsReplaced) {
@@ -186,7 +190,8 @@ TEST_F(TessmarRecognition, TheCopyIsReadWhenTheOriginalIsMissingAndNoTextFileIsR
         file.write("keep me");
     }
     const QString missing = QString::fromStdString(folder_->file("IMG_missing.jpg"));
-    const ProgramRun run = runTessmar(QStringList{"--text-dir", texts} + handOffArguments(copy_, missing));
+    const ProgramRun run =
+        runTessmar(QStringList{"--text-dir", texts} + handOffArguments(copy_, missing));
     ASSERT_TRUE(run.finished && !run.crashed) << run.errors.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("reduced copy")) << run.errors.toStdString();
@@ -195,8 +200,8 @@ TEST_F(TessmarRecognition, TheCopyIsReadWhenTheOriginalIsMissingAndNoTextFileIsR
     const QString written = QDir(texts).filePath("IMG_missing_1.txt");
     ASSERT_TRUE(QFileInfo(written).size() > 0);
     const TextScore score = scoreText(page_->words, readUtf8(written));
-    std::printf("[ copy     ] words %d/%d (recall %.3f), character error rate %.4f\n", score.matched,
-                score.expected, score.recall, score.characterErrorRate);
+    std::printf("[ copy     ] words %d/%d (recall %.3f), character error rate %.4f\n",
+                score.matched, score.expected, score.recall, score.characterErrorRate);
 }
 
 struct Failure {
@@ -227,34 +232,68 @@ TEST_F(TessmarRecognition, BadArgumentsAndFilesEndWithMessagesAndExitCodes) {
     const Failure table[] = {
         {"no arguments", {}, 2, "Usage", 1},
         {"no arguments, headless", {"--text-dir", "@TEXTS"}, 2, "Usage", 1},
-        {"missing --source value", {"--text-dir", "@TEXTS", "@COPY", "--source"}, 2, "--source needs a value", 1},
+        {"missing --source value",
+         {"--text-dir", "@TEXTS", "@COPY", "--source"},
+         2,
+         "--source needs a value",
+         1},
         {"unknown option", {"--text-dir", "@TEXTS", "--fast", "@COPY"}, 2, "Unknown option", 1},
         {"window with a missing --source value", {"@COPY", "--source"}, 2, "Usage", 1},
-        {"bad Base64", {"--text-dir", "@TEXTS", "L3RtcC9h=", "--source", "@MISSING"}, 1, "not valid Base64", 1},
-        {"both files missing", {"--text-dir", "@TEXTS", "@MISSING", "--source", "@MISSING"}, 1, "does not exist", 1},
+        {"bad Base64",
+         {"--text-dir", "@TEXTS", "L3RtcC9h=", "--source", "@MISSING"},
+         1,
+         "not valid Base64",
+         1},
+        {"both files missing",
+         {"--text-dir", "@TEXTS", "@MISSING", "--source", "@MISSING"},
+         1,
+         "does not exist",
+         1},
         {"two unreadable images",
-         {"--text-dir", "@TEXTS", "@BAD", "--source", "@BAD", "@BAD"}, 1, "not recognised", 2},
+         {"--text-dir", "@TEXTS", "@BAD", "--source", "@BAD", "@BAD"},
+         1,
+         "not recognised",
+         2},
         {"picture larger than the bound",
-         {"--text-dir", "@TEXTS", "@HUGE"}, 1, "declares 60000 x 60000 pixels", 1},
-        {"language not installed", {"--text-dir", "@TEXTS", "--lang", "qqq", "@COPY"}, 1, "not installed", 1},
-        {"existing PDF", {"--text-dir", "@TEXTS", "--pdf", "@TAKEN", "@COPY"}, 1, "not overwritten", 1},
+         {"--text-dir", "@TEXTS", "@HUGE"},
+         1,
+         "declares 60000 x 60000 pixels",
+         1},
+        {"language not installed",
+         {"--text-dir", "@TEXTS", "--lang", "qqq", "@COPY"},
+         1,
+         "not installed",
+         1},
+        {"existing PDF",
+         {"--text-dir", "@TEXTS", "--pdf", "@TAKEN", "@COPY"},
+         1,
+         "not overwritten",
+         1},
     };
     for (const Failure& failure : table) {
         SCOPED_TRACE(failure.name);
         QStringList arguments;
         for (const QString& a : failure.arguments) {
-            if (a == "@TEXTS") arguments << texts;
-            else if (a == "@TAKEN") arguments << taken;
-            else if (a == "@COPY") arguments << pathText(copy_);
-            else if (a == "@BAD") arguments << pathText(bad);
-            else if (a == "@MISSING") arguments << pathText(missing);
-            else if (a == "@HUGE") arguments << pathText(huge);
-            else arguments << a;
+            if (a == "@TEXTS")
+                arguments << texts;
+            else if (a == "@TAKEN")
+                arguments << taken;
+            else if (a == "@COPY")
+                arguments << pathText(copy_);
+            else if (a == "@BAD")
+                arguments << pathText(bad);
+            else if (a == "@MISSING")
+                arguments << pathText(missing);
+            else if (a == "@HUGE")
+                arguments << pathText(huge);
+            else
+                arguments << a;
         }
         const ProgramRun run = runTessmar(arguments);
         ASSERT_TRUE(run.finished && !run.crashed) << run.errors.toStdString();
         EXPECT_EQ(run.exitCode, failure.exitCode) << run.errors.toStdString();
-        const QStringList lines = run.errors.split('\n').filter(QString::fromLatin1(failure.message));
+        const QStringList lines =
+            run.errors.split('\n').filter(QString::fromLatin1(failure.message));
         EXPECT_EQ(lines.size(), failure.messages) << run.errors.toStdString();
         EXPECT_TRUE(QDir(texts).entryList(QDir::Files).isEmpty());
     }

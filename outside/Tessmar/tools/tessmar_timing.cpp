@@ -44,12 +44,13 @@ int writeSamples(const QString& folder) {
     for (const auto& sample : samples) {
         const tessmar::testing::TestPage page = tessmar::testing::renderTestPage(sample.text);
         if (!page.page.save(dir.filePath(QString::fromLatin1(sample.original)), "JPG", 92) ||
-            !tessmar::testing::quarterCopy(page.page).save(dir.filePath(QString::fromLatin1(sample.copy)),
-                                                           "TIFF")) {
+            !tessmar::testing::quarterCopy(page.page).save(
+                dir.filePath(QString::fromLatin1(sample.copy)), "TIFF")) {
             std::fprintf(stderr, "cannot write into %s\n", folder.toLocal8Bit().constData());
             return 1;
         }
-        std::printf("%s\n%s\n", dir.filePath(QString::fromLatin1(sample.copy)).toLocal8Bit().constData(),
+        std::printf("%s\n%s\n",
+                    dir.filePath(QString::fromLatin1(sample.copy)).toLocal8Bit().constData(),
                     dir.filePath(QString::fromLatin1(sample.original)).toLocal8Bit().constData());
     }
     return 0;
@@ -87,7 +88,8 @@ int run(int argc, char** argv) {
         page = tessmar::testing::renderTestPage(QString(), xHeight);
         std::printf("drawn page: x-height %d px on the capture\n", page.xHeight);
         samples.push_back({QStringLiteral("cut page (original)"), page.page, true});
-        samples.push_back({QStringLiteral("quarter-size copy"), tessmar::testing::quarterCopy(page.page), true});
+        samples.push_back(
+            {QStringLiteral("quarter-size copy"), tessmar::testing::quarterCopy(page.page), true});
     }
 
     tessmar::OcrEngine engine;
@@ -100,8 +102,9 @@ int run(int argc, char** argv) {
     }
     std::printf("language data \"%s\" loaded in %lld ms; OMP_THREAD_LIMIT=%s (Tessmar sets 1)\n",
                 language.toUtf8().constData(), static_cast<long long>(timer.elapsed()),
-                qEnvironmentVariableIsSet("OMP_THREAD_LIMIT") ? qgetenv("OMP_THREAD_LIMIT").constData()
-                                                              : "unset");
+                qEnvironmentVariableIsSet("OMP_THREAD_LIMIT")
+                    ? qgetenv("OMP_THREAD_LIMIT").constData()
+                    : "unset");
     for (const Sample& sample : samples) {
         qint64 best = -1, total = 0;
         tessmar::PageText text;

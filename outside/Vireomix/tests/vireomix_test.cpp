@@ -22,7 +22,8 @@ namespace vellora::testing {
 namespace {
 
 cv::Mat photo(const std::string& name) {
-    const cv::Mat grey = cv::imread(std::string(VIREOMIX_TEST_DATA) + "/" + name, cv::IMREAD_GRAYSCALE);
+    const cv::Mat grey =
+        cv::imread(std::string(VIREOMIX_TEST_DATA) + "/" + name, cv::IMREAD_GRAYSCALE);
     EXPECT_FALSE(grey.empty()) << name;
     cv::Mat rgb;
     cv::cvtColor(grey, rgb, cv::COLOR_GRAY2RGB);
@@ -60,7 +61,8 @@ cv::Mat documentFrame(const cv::Mat& portrait) {
 
 struct Vireomix {
     LoadedLibrary library{"Vireomix"};
-    decltype(&ZELK_FaceCompare) compare = library.symbol<decltype(ZELK_FaceCompare)>("ZELK_FaceCompare");
+    decltype(&ZELK_FaceCompare) compare =
+        library.symbol<decltype(ZELK_FaceCompare)>("ZELK_FaceCompare");
     decltype(&ZELK_GetFaces) getFaces = library.symbol<decltype(ZELK_GetFaces)>("ZELK_GetFaces");
 
     float operator()(const cv::Mat& a, const cv::Mat& b) const {
@@ -93,9 +95,11 @@ TEST(VireomixArguments, BadImagesAreRefusedByBothExports) {
     int32_t boxes[8];
     for (const Case& c : cases) {
         EXPECT_EQ(lib.compare(c.data, c.width, c.height, px, face.cols, face.rows),
-                  VIREOMIX_BAD_ARGUMENT) << c.what << " (first)";
+                  VIREOMIX_BAD_ARGUMENT)
+            << c.what << " (first)";
         EXPECT_EQ(lib.compare(px, face.cols, face.rows, c.data, c.width, c.height),
-                  VIREOMIX_BAD_ARGUMENT) << c.what << " (second)";
+                  VIREOMIX_BAD_ARGUMENT)
+            << c.what << " (second)";
         EXPECT_EQ(lib.getFaces(c.data, c.width, c.height, boxes, 2), VIREOMIX_BAD_ARGUMENT)
             << c.what;
     }
@@ -130,7 +134,8 @@ TEST(VireomixFaces, SamePersonScoresAboveDifferentPeople) {
     // The learned descriptor is installed beside the library: no fallback.
     ::testing::internal::CaptureStderr();
     const float sameA = lib(a1, a2);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("texture descriptor"), std::string::npos);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("texture descriptor"),
+              std::string::npos);
     const float sameB = lib(b1, b2);
     const float different[] = {lib(a1, b1), lib(a1, b2), lib(a2, b1), lib(a2, b2)};
     for (float d : different) {
@@ -220,8 +225,7 @@ TEST(VireomixFallback, MissingOrBrokenModelFallsBackToTheTextureDescriptor) {
         {"not JSON", "this is not a manifest"},
         {"weights file missing",
          R"([{"paths":["absent.bin"],"weights":[{"name":"fc","shape":[256,128],"dtype":"float32"}]}])"},
-        {"tensor lacking",
-         R"([{"paths":[],"weights":[]}])"},
+        {"tensor lacking", R"([{"paths":[],"weights":[]}])"},
     };
     for (const Case& c : cases) {
         const std::string dir = folder.file(std::string("models-") + std::to_string(&c - cases));
@@ -240,8 +244,9 @@ void compareWithCascadesIn(const std::string& dir) {
     setenv("VIREOMIX_CASCADE_DIR", dir.c_str(), 1);
     Vireomix lib;
     const cv::Mat face = photo("s1_1.pgm");
-    const bool notReady = lib(face, face) == VIREOMIX_NOT_READY &&
-                          lib.getFaces(face.data, face.cols, face.rows, nullptr, 0) == VIREOMIX_NOT_READY;
+    const bool notReady =
+        lib(face, face) == VIREOMIX_NOT_READY &&
+        lib.getFaces(face.data, face.cols, face.rows, nullptr, 0) == VIREOMIX_NOT_READY;
     std::fprintf(stderr, "not ready: %s\n", notReady ? "yes" : "no");
     std::exit(0);
 }
@@ -249,7 +254,8 @@ void compareWithCascadesIn(const std::string& dir) {
 TEST(VireomixFallback, MissingCascadesMeanNotReady) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempFolder folder;
-    EXPECT_EXIT(compareWithCascadesIn(folder.path()), ::testing::ExitedWithCode(0), "not ready: yes");
+    EXPECT_EXIT(compareWithCascadesIn(folder.path()), ::testing::ExitedWithCode(0),
+                "not ready: yes");
 }
 
 }  // namespace

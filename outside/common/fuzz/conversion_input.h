@@ -22,8 +22,8 @@ struct ConversionFiles {
 inline const ConversionFiles& conversionFiles(const char* extension) {
     static const ConversionFiles files = [extension] {
         const char* folder = std::getenv("TMPDIR");
-        const std::string base = std::string(folder && *folder ? folder : "/tmp") + "/vellora-convert-fuzz-" +
-                                 std::to_string(::getpid());
+        const std::string base = std::string(folder && *folder ? folder : "/tmp") +
+                                 "/vellora-convert-fuzz-" + std::to_string(::getpid());
         return ConversionFiles{base + ".picture", base + extension};
     }();
     return files;
