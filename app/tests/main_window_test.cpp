@@ -125,10 +125,8 @@ TEST_F(WindowTest, OpensTheDocumentCameraAtItsEnlargedResolution) {
     EXPECT_FALSE(zone->pCombo_Format->isEnabled());
     EXPECT_EQ(stored().mainCamera, "Test Document Camera");
     EXPECT_EQ(window->focusCountdown(), 15);
-    ASSERT_TRUE(waitFor([&] {
-        const QPixmap* shown = window->preview()->label()->pixmap();
-        return shown && !shown->isNull();
-    }));
+    ASSERT_TRUE(
+        waitFor([&] { return !window->preview()->label()->pixmap(Qt::ReturnByValue).isNull(); }));
     EXPECT_EQ(window->camera()->CurrentFrame()->size(), QSize(3264, 2448));
 
     // Close and reopen with the button.
@@ -217,9 +215,9 @@ TEST_F(WindowTest, MissingLibrariesGiveTheNoticeAndTheNoDevicePicture) {
     EXPECT_EQ(boxes.texts, QStringList({notice, notice}));
     EXPECT_EQ(window->settingsZone()->pCombo_Devices->count(), 0);
     EXPECT_FALSE(window->previewRunning());
-    const QPixmap* shown = window->preview()->label()->pixmap();
-    ASSERT_TRUE(shown && !shown->isNull());
-    EXPECT_EQ(shown->toImage(), QPixmap(":/new/prefix1/Res/UI/NoDevice.png").toImage());
+    const QPixmap shown = window->preview()->label()->pixmap(Qt::ReturnByValue);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.toImage(), QPixmap(":/new/prefix1/Res/UI/NoDevice.png").toImage());
     // Capture and close do nothing harmful without a camera.
     QTest::keyClick(window.get(), Qt::Key_Space);
     window->Qbtn_Opendevice_Clicked();
@@ -312,9 +310,8 @@ TEST_F(WindowTest, TimedCaptureCountsDownAndAPressStopsIt) {
     QStringList shown;
     for (int tick = 0; tick < 5; ++tick) {
         window->Handle_Timer_TakePhoto_Timeout();
-        const QPixmap* picture = window->countdownLabel()->pixmap();
-        shown << (picture && !picture->isNull() ? QString("picture")
-                                                : window->countdownLabel()->text());
+        const QPixmap picture = window->countdownLabel()->pixmap(Qt::ReturnByValue);
+        shown << (!picture.isNull() ? QString("picture") : window->countdownLabel()->text());
     }
     EXPECT_EQ(shown, QStringList({"2", "1", "picture", "2", "1"}));
     ASSERT_TRUE(waitFor([&] { return photos == 1; }));
@@ -374,9 +371,9 @@ TEST_F(WindowTest, TurnButtonsBlinkAndFadingClose) {
     const QImage help = QPixmap(":/new/prefix1/Res/UI/help.png").toImage();
     const QImage helpOn = QPixmap(":/new/prefix1/Res/UI/help_on.png").toImage();
     window->Handle_Timer_1000_Timeout();
-    const QImage first = icon->pixmap()->toImage();
+    const QImage first = icon->pixmap(Qt::ReturnByValue).toImage();
     window->Handle_Timer_1000_Timeout();
-    const QImage second = icon->pixmap()->toImage();
+    const QImage second = icon->pixmap(Qt::ReturnByValue).toImage();
     EXPECT_TRUE((first == help && second == helpOn) || (first == helpOn && second == help));
 
     window->titleBar()->closeButton()->click();

@@ -80,7 +80,9 @@ TEST_F(AcceptanceTest, DocumentSavesEachOfTheFourKindsDirectlyOrOnSave) {
                 EXPECT_LT(image.width() * image.height(), frame.width() * frame.height() * 3 / 4);
                 EXPECT_NEAR(aspect(image), 1.414, 0.12);
             }
-            if (k.tile == bar_->pTile_DocGray) EXPECT_LE(greyDeviation(image), 12);
+            if (k.tile == bar_->pTile_DocGray) {
+                EXPECT_LE(greyDeviation(image), 12);
+            }
         }
     }
     // Every capture is its own file, none replaced.
