@@ -230,28 +230,6 @@ void MainWindow::buildLayout() {
     buildViceCamera();
 }
 
-void MainWindow::buildAutoCapture() {
-    autoCapture_ = std::make_unique<AutoCaptureWorker>();
-    // The page came to rest: one photo, processed and saved as the take-photo
-    // button's, of the frame on screen now (it is at rest; waiting for the
-    // next one would only add a poll tick).
-    connect(autoCapture_.get(), &AutoCaptureWorker::captureRequested, this, [this] {
-        if (previewRunning() && takePhotoButton_->isEnabled()) camera_->TakePhotoNow();
-    });
-    connect(autoCapture_.get(), &AutoCaptureWorker::stateChanged, this,
-            &MainWindow::showAutoCaptureState);
-    // Ticking or unticking takes effect at once, and is kept in the settings.
-    const auto boxChanged = [this](bool) {
-        config_.autoCaptureDoc = modeBar_->pChk_DocAutoCapture->isChecked() ? 1 : 0;
-        config_.autoCaptureBook = modeBar_->pChk_BookAutoCapture->isChecked() ? 1 : 0;
-        updateAutoCapture();
-    };
-    connect(modeBar_->pChk_DocAutoCapture, &QCheckBox::toggled, this, boxChanged);
-    connect(modeBar_->pChk_BookAutoCapture, &QCheckBox::toggled, this, boxChanged);
-    connect(modeBar_, &CPreConfigBar::Signal_ControlChanged, this,
-            [this](int) { updateAutoCapture(); });
-}
-
 QWidget* MainWindow::buildPreviewColumn() {
     auto* column = new QWidget(centralWidget());
     column->setObjectName(QStringLiteral("pQWid_PreviewColumn"));

@@ -354,64 +354,6 @@ void MainWindow::showReadyFrame() {
         autoCapture_->submitFrame(frame, frameClock_.elapsed(), preview_->outlineFound());
 }
 
-bool MainWindow::autoCaptureWanted() const {
-    if (!previewRunning()) return false;
-    switch (modeBar_->controlMode()) {
-        case DocMode:
-            return modeBar_->pChk_DocAutoCapture->isChecked();
-        case BookMode:
-            return modeBar_->pChk_BookAutoCapture->isChecked();
-        default:
-            return false;
-    }
-}
-
-void MainWindow::updateAutoCapture() {
-    const bool wanted = autoCaptureWanted();
-    if (wanted == autoCapture_->isRunning()) return;
-    if (wanted) {
-        // Timed capture and hands-free capture exclude each other.
-        if (timedCapture_->running()) timedCapture_->stop();
-        autoCapture_->setSettleMs(config_.autoCaptureSettleMs);
-        frameClock_.start();
-        autoCapture_->start();
-    } else {
-        autoCapture_->stop();
-    }
-    settleRing_->setProgress(-1);
-    showAutoState(wanted ? QStringLiteral("waiting") : QString());
-}
-
-void MainWindow::showAutoState(const QString& name) {
-    if (takePhotoButton_->property("autoState").toString() == name) return;
-    takePhotoButton_->setProperty("autoState", name);
-    // The ring's colour comes from the style sheet's [autoState] rules.
-    takePhotoButton_->style()->unpolish(takePhotoButton_);
-    takePhotoButton_->style()->polish(takePhotoButton_);
-}
-
-void MainWindow::showAutoCaptureState(AutoCaptureState state, double progress) {
-    QString name;
-    QString tip;
-    switch (state) {
-        case AutoCaptureState::Waiting:
-            name = QStringLiteral("waiting");
-            tip = tr("Auto capture: waiting for a page");
-            break;
-        case AutoCaptureState::Settling:
-            name = QStringLiteral("settling");
-            tip = tr("Auto capture: hold still (%1 %)").arg(qRound(progress * 100));
-            break;
-        case AutoCaptureState::Captured:
-            name = QStringLiteral("captured");
-            tip = tr("Auto capture: taken, turn the page");
-            break;
-    }
-    takePhotoButton_->setToolTip(tip);
-    settleRing_->setProgress(state == AutoCaptureState::Settling ? progress : -1);
-    showAutoState(name);
-}
-
 void MainWindow::Qbtn_TakePhoto_Clicked() {
     if (!previewRunning()) return;
     QComboBox* timerList = settingsZone_->pCombo_TakePhotoTimer;
