@@ -54,9 +54,10 @@ constexpr int kDeskClearance = 24;  // at kTypicalSide, like kCoreDepth
 // A region whose pixels are mostly darker than the desk while their colour
 // stays within this many spreads of it is the desk in shade.
 constexpr double kShadowColour = 2.0;
+// Widest gutter gap between a book's pages (working pixels at kTypicalSide).
 constexpr double kPageGap = 10;
 // Confidence from which an outline counts as a sure one.
-constexpr double kSureEnough = 0.5;  // widest gutter gap between a book's pages, ditto
+constexpr double kSureEnough = 0.5;
 
 struct Work {
     cv::Mat small;     // BGR working copy
